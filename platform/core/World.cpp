@@ -1,0 +1,354 @@
+#include "platform/core/World.h"
+
+#include <algorithm>
+
+namespace airport {
+
+World::World(WorldSettings settings) : settings_(settings), random_(settings.seed) {
+  physicsList_.reserve(64);
+  frameList_.reserve(256);
+  lateList_.reserve(64);
+  firstFrames_.reserve(256);
+  firstFramesScratch_.reserve(256);
+}
+
+World::~World() {
+  // The scene ends: every live component hears it, so that it can leave the shared assets that
+  // outlive the scene.
+  for (const auto& node : nodes_) {
+    if (!node->live_ || node->destroyed_) continue;
+    for (const auto& c : node->components_) Deactivate(*c);
+  }
+  for (const auto& node : nodes_) {
+    if (!node->live_ || node->destroyed_) continue;
+    for (const auto& c : node->components_) {
+      c->StopAllRoutines();
+      if (c->created_) c->OnDestroyed();
+    }
+  }
+  systems_.clear();
+  nodes_.clear();
+}
+
+// --- nodes ---
+
+Node& World::NewNode(std::string name, Node* parent) {
+  auto owned = std::unique_ptr<Node>(new Node(*this, std::move(name)));
+  Node& node = *owned;
+  node.storeIndex_ = nodes_.size();
+  nodes_.push_back(std::move(owned));
+  node.parent_ = parent;
+  if (parent) {
+    parent->children_.push_back(&node);
+    node.template_ = parent->template_;
+    node.activeInHierarchy_ = parent->activeInHierarchy_;
+  }
+  return node;
+}
+
+Node& World::CreateNode(std::string name, Node* parent) {
+  Node& node = NewNode(std::move(name), parent);
+  if (!parent) roots_.push_back(&node);
+  return node;
+}
+
+Node& World::CreateTemplate(std::string name, Node* parent) {
+  Node& node = NewNode(std::move(name), parent);
+  node.template_ = true;
+  if (!parent) templateRoots_.push_back(&node);
+  return node;
+}
+
+Node* World::FindByPath(std::string_view path) const {
+  const std::size_t slash = path.find('/');
+  const std::string_view first = path.substr(0, slash);
+  for (Node* root : roots_) {
+    if (root->name_ != first) continue;
+    Node* node = root;
+    std::string_view rest = slash == std::string_view::npos ? std::string_view{} : path.substr(slash + 1);
+    while (node && !rest.empty()) {
+      const std::size_t next = rest.find('/');
+      node = node->FindChild(rest.substr(0, next));
+      rest = next == std::string_view::npos ? std::string_view{} : rest.substr(next + 1);
+    }
+    if (node) return node;
+  }
+  return nullptr;
+}
+
+Node* World::FindTemplate(std::string_view path) const {
+  const std::size_t slash = path.find('/');
+  for (Node* root : templateRoots_) {
+    if (root->name_ != path.substr(0, slash)) continue;
+    if (slash == std::string_view::npos) return root;
+    Node* node = root;
+    std::string_view rest = path.substr(slash + 1);
+    while (node && !rest.empty()) {
+      const std::size_t next = rest.find('/');
+      node = node->FindChild(rest.substr(0, next));
+      rest = next == std::string_view::npos ? std::string_view{} : rest.substr(next + 1);
+    }
+    if (node) return node;
+  }
+  return nullptr;
+}
+
+void World::Spawn(Node& root) {
+  if (root.template_ || root.live_ || root.destroyed_) return;
+  Bear(root);
+}
+
+void World::Bear(Node& root) {
+  // Every node of the tree is live before any creation call, so that each sees the whole tree.
+  std::vector<Node*> born;
+  auto collect = [&born](auto& self, Node& n) -> void {
+    if (n.live_) return;
+    n.live_ = true;
+    born.push_back(&n);
+    for (Node* child : n.children_) self(self, *child);
+  };
+  collect(collect, root);
+  for (Node* n : born)
+    for (const auto& c : n->components_) Register(*c);
+  for (Node* n : born) {
+    if (!n->ActiveInHierarchy()) continue;
+    for (std::size_t i = 0; i < n->components_.size(); ++i) Activate(*n->components_[i]);
+  }
+}
+
+void World::AdoptLive(Component& c) {
+  Register(c);
+  if (c.node_->ActiveInHierarchy()) Activate(c);
+}
+
+void World::Register(Component& c) {
+  const std::uint32_t callbacks = c.type_->callbacks;
+  if (callbacks & Component::kPhysicsStep) physicsList_.push_back(&c);
+  if (callbacks & Component::kFrame) frameList_.push_back(&c);
+  if (callbacks & Component::kLateFrame) lateList_.push_back(&c);
+}
+
+void World::Activate(Component& c) {
+  if (!c.created_) {
+    c.created_ = true;
+    c.OnCreate();
+  }
+  if (c.enabled_ && !c.reportedEnabled_ && c.node_->ActiveInHierarchy()) {
+    c.reportedEnabled_ = true;
+    c.OnEnabled();
+    QueueFirstFrame(c);
+  }
+}
+
+void World::Deactivate(Component& c) {
+  if (!c.reportedEnabled_) return;
+  c.reportedEnabled_ = false;
+  c.OnDisabled();
+}
+
+void World::QueueFirstFrame(Component& c) {
+  if (c.firstFrameDone_ || c.firstFrameQueued_) return;
+  c.firstFrameQueued_ = true;
+  firstFrames_.push_back(&c);
+}
+
+void World::OnActiveChanged(Node& node) {
+  for (std::size_t i = 0; i < node.components_.size(); ++i) {
+    Component& c = *node.components_[i];
+    if (node.ActiveInHierarchy())
+      Activate(c);
+    else
+      Deactivate(c);
+  }
+}
+
+void World::OnEnabledChanged(Component& c) {
+  if (!c.node_->live_ || c.node_->destroyed_) return;
+  if (c.enabled_)
+    Activate(c);
+  else
+    Deactivate(c);
+}
+
+Node& World::Instantiate(const Node& tmpl, Node* parent) {
+  return Instantiate(tmpl, tmpl.localPosition_, tmpl.localRotation_, parent);
+}
+
+Node& World::Instantiate(const Node& tmpl, const glm::vec3& position, const glm::quat& rotation, Node* parent) {
+  std::unordered_map<const void*, void*> map;
+  Node& copy = CreateNode(tmpl.name_, parent);
+  CopyTree(tmpl, copy, map);
+  std::vector<Node*> stack{&copy};
+  while (!stack.empty()) {
+    Node* n = stack.back();
+    stack.pop_back();
+    for (const auto& c : n->components_) RemapReferences(*c, map);
+    for (Node* child : n->children_) stack.push_back(child);
+  }
+  copy.SetPositionAndRotation(position, rotation);
+  Spawn(copy);
+  return copy;
+}
+
+void World::CopyTree(const Node& from, Node& to, std::unordered_map<const void*, void*>& map) {
+  map[&from] = &to;
+  to.tag_ = from.tag_;
+  to.activeSelf_ = from.activeSelf_;
+  to.activeInHierarchy_ = from.activeSelf_ && (!to.parent_ || to.parent_->activeInHierarchy_);
+  to.localPosition_ = from.localPosition_;
+  to.localRotation_ = from.localRotation_;
+  to.localScale_ = from.localScale_;
+  to.MarkWorldDirty();
+  for (const auto& c : from.components_) {
+    const ComponentType& type = *c->type_;
+    Component& made = to.Attach(type.create(), type);
+    made.enabled_ = c->enabled_;
+    CopyFields(type, *c, made);
+    map[c.get()] = &made;
+  }
+  for (const Node* child : from.children_) CopyTree(*child, NewNode(child->name_, &to), map);
+}
+
+void World::Destroy(Node& node) {
+  if (node.destroyed_ || node.template_) return;
+  auto mark = [](auto& self, Node& n) -> void {
+    n.destroyed_ = true;
+    for (const auto& c : n.components_) c->StopAllRoutines();
+    for (Node* child : n.children_) self(self, *child);
+  };
+  mark(mark, node);
+  destroyed_.push_back(&node);
+}
+
+void World::RemoveDestroyed() {
+  // Destroy calls made while tearing down are handled in the same pass.
+  while (!destroyed_.empty()) {
+    std::vector<Node*> batch;
+    batch.swap(destroyed_);
+    std::vector<Node*> all;
+    for (Node* root : batch) {
+      auto collect = [&all](auto& self, Node& n) -> void {
+        all.push_back(&n);
+        for (Node* child : n.children_) self(self, *child);
+      };
+      collect(collect, *root);
+    }
+    for (Node* n : all) {
+      for (const auto& c : n->components_) {
+        if (!n->live_) continue;
+        Deactivate(*c);
+        if (c->created_) c->OnDestroyed();
+      }
+    }
+    for (Node* n : all)
+      for (const auto& c : n->components_) c->dead_ = true;
+    auto dead = [](Component* c) { return c->dead_; };
+    std::erase_if(physicsList_, dead);
+    std::erase_if(frameList_, dead);
+    std::erase_if(lateList_, dead);
+    std::erase_if(firstFrames_, dead);
+    for (Node* root : batch) {
+      // A root may sit inside another destroyed tree of this batch; that one frees it.
+      bool inside = false;
+      for (Node* other : batch)
+        if (other != root && root->IsDescendantOf(*other)) inside = true;
+      if (!inside) FreeNode(*root);
+    }
+  }
+}
+
+void World::FreeNode(Node& node) {
+  while (!node.children_.empty()) {
+    Node* child = node.children_.back();
+    node.children_.pop_back();
+    child->parent_ = nullptr;
+    FreeNode(*child);
+  }
+  if (node.parent_)
+    std::erase(node.parent_->children_, &node);
+  else
+    std::erase(node.template_ ? templateRoots_ : roots_, &node);
+  const std::size_t index = node.storeIndex_;
+  if (index + 1 != nodes_.size()) {
+    std::swap(nodes_[index], nodes_.back());
+    nodes_[index]->storeIndex_ = index;
+  }
+  nodes_.pop_back();
+}
+
+// --- frame loop ---
+
+void World::RunFrame(float unscaledDelta) {
+  unscaledDelta_ = unscaledDelta;
+  delta_ = unscaledDelta * timeScale_;
+  time_ += delta_;
+  ++frame_;
+  routines_.BeginFrame(frame_, time_);
+
+  for (WorldSystem* s : systems_) s->OnFrameBegin();  // 1. input
+  RunFirstFrames();                                   // 2.
+  RunPhysicsSteps();                                  // 3.
+
+  for (std::size_t i = 0, n = frameList_.size(); i < n; ++i) {  // 4.
+    Component* c = frameList_[i];
+    if (c->firstFrameDone_ && c->IsActiveAndEnabled()) c->OnFrame();
+  }
+  for (WorldSystem* s : systems_) s->OnFrameUpdate();
+
+  routines_.ResumeFrameWaits();  // 5.
+
+  for (std::size_t i = 0, n = lateList_.size(); i < n; ++i) {  // 6.
+    Component* c = lateList_[i];
+    if (c->firstFrameDone_ && c->IsActiveAndEnabled()) c->OnLateFrame();
+  }
+
+  for (WorldSystem* s : systems_) s->OnDraw();  // 7.
+  routines_.ResumeEndOfFrameWaits();            // 8.
+  if (!destroyed_.empty()) RemoveDestroyed();   // 9.
+  for (WorldSystem* s : systems_) s->OnFrameEnd();
+}
+
+void World::RunFirstFrames() {
+  if (firstFrames_.empty()) return;
+  // Components that appear during these calls get theirs next frame.
+  firstFramesScratch_.swap(firstFrames_);
+  for (std::size_t i = 0; i < firstFramesScratch_.size(); ++i) {
+    Component* c = firstFramesScratch_[i];
+    c->firstFrameQueued_ = false;
+    if (c->firstFrameDone_ || !c->IsActiveAndEnabled()) continue;  // queued again when it is
+    c->firstFrameDone_ = true;
+    c->OnFirstFrame();
+  }
+  firstFramesScratch_.clear();
+}
+
+void World::RunPhysicsSteps() {
+  const double step = settings_.fixedStep;
+  physicsAccumulator_ += delta_;
+  int steps = 0;
+  while (physicsAccumulator_ + 1e-9 >= step) {
+    if (steps == settings_.maxPhysicsStepsPerFrame) {
+      physicsAccumulator_ = 0.0;  // too far behind: drop the rest rather than spiral
+      break;
+    }
+    physicsAccumulator_ -= step;
+    ++steps;
+    inPhysicsStep_ = true;
+    for (std::size_t i = 0, n = physicsList_.size(); i < n; ++i) {
+      Component* c = physicsList_[i];
+      if (c->firstFrameDone_ && c->IsActiveAndEnabled()) c->OnPhysicsStep();
+    }
+    for (WorldSystem* s : systems_) s->OnPhysicsStep(settings_.fixedStep);
+    inPhysicsStep_ = false;
+  }
+}
+
+// --- Component ---
+
+void Component::SetEnabled(bool enabled) {
+  if (enabled_ == enabled) return;
+  enabled_ = enabled;
+  node_->GetWorld().OnEnabledChanged(*this);
+}
+
+}  // namespace airport

@@ -1,0 +1,182 @@
+#include <gtest/gtest.h>
+
+#include <glm/gtc/epsilon.hpp>
+
+#include "platform/core/World.h"
+
+namespace airport {
+namespace {
+
+void ExpectNear(const glm::vec3& a, const glm::vec3& b, float eps = 1e-4f) {
+  EXPECT_NEAR(a.x, b.x, eps);
+  EXPECT_NEAR(a.y, b.y, eps);
+  EXPECT_NEAR(a.z, b.z, eps);
+}
+
+TEST(Rotation, PositiveTurnAboutYTakesForwardTowardsRight) {
+  ExpectNear(EulerToQuat({0, 90, 0}) * glm::vec3(0, 0, 1), {1, 0, 0});
+  ExpectNear(EulerToQuat({90, 0, 0}) * glm::vec3(0, 0, 1), {0, -1, 0});  // pitch down
+  ExpectNear(EulerToQuat({0, 0, 90}) * glm::vec3(1, 0, 0), {0, 1, 0});
+}
+
+TEST(Rotation, EulerRoundTripsAndLookRotationFacesTheTarget) {
+  const glm::vec3 cases[] = {{0, 0, 0}, {55, 0, 0}, {10, 200, 30}, {0, 270, 0}, {300, 45, 0}};
+  for (const glm::vec3& e : cases) {
+    const glm::quat q = EulerToQuat(e);
+    const glm::quat back = EulerToQuat(QuatToEuler(q));
+    EXPECT_NEAR(std::abs(glm::dot(q, back)), 1.0f, 1e-5f) << e.x << " " << e.y << " " << e.z;
+  }
+  ExpectNear(QuatToEuler(EulerToQuat({55, 0, 0})), {55, 0, 0});
+  ExpectNear(LookRotation({1, 0, 0}) * glm::vec3(0, 0, 1), {1, 0, 0});
+  ExpectNear(QuatToEuler(LookRotation({-1, 0, 0})), {0, 270, 0});
+  ExpectNear(Slerp(EulerToQuat({0, 0, 0}), EulerToQuat({0, 90, 0}), 0.5f) * glm::vec3(0, 0, 1),
+             glm::normalize(glm::vec3(1, 0, 1)));
+}
+
+TEST(NodeTransform, ChildFollowsParentAndReparentingKeepsTheWorldPlace) {
+  World world;
+  Node& parent = world.CreateNode("parent");
+  Node& child = world.CreateNode("child", &parent);
+  parent.SetLocalPosition({10, 0, 0});
+  parent.SetLocalEulerAngles({0, 90, 0});
+  parent.SetLocalScale({2, 2, 2});
+  child.SetLocalPosition({0, 0, 1});
+  ExpectNear(child.Position(), {12, 0, 0});
+  ExpectNear(child.Forward(), {1, 0, 0});
+
+  parent.SetLocalPosition({0, 0, 0});  // a cached child follows
+  ExpectNear(child.Position(), {2, 0, 0});
+
+  Node& other = world.CreateNode("other");
+  other.SetPosition({5, 5, 5});
+  child.SetParent(&other);
+  ExpectNear(child.Position(), {2, 0, 0});
+  ExpectNear(child.Forward(), {1, 0, 0});
+  ExpectNear(child.LossyScale(), {2, 2, 2});
+  ExpectNear(child.LocalPosition(), {-3, -5, -5});
+  EXPECT_EQ(child.Path(), "other/child");
+  EXPECT_EQ(world.FindByPath("other/child"), &child);
+  EXPECT_TRUE(parent.Children().empty());
+
+  child.SetParent(nullptr);
+  ExpectNear(child.LocalPosition(), {2, 0, 0});
+  EXPECT_EQ(world.FindByPath("child"), &child);
+}
+
+struct Counter : Component {
+  static constexpr const char* kTypeName = "Counter";
+  int created = 0, enabled = 0, disabled = 0, firstFrames = 0, frames = 0;
+  void OnCreate() override { ++created; }
+  void OnEnabled() override { ++enabled; }
+  void OnDisabled() override { ++disabled; }
+  void OnFirstFrame() override { ++firstFrames; }
+  void OnFrame() override { ++frames; }
+};
+
+TEST(NodeActivity, InactiveNodesWaitForActivationAndDisabledComponentsGetNoFrames) {
+  World world;
+  Node& root = world.CreateNode("root");
+  Node& child = world.CreateNode("child", &root);
+  child.SetActive(false);
+  auto& onRoot = root.AddComponent<Counter>();
+  auto& onChild = child.AddComponent<Counter>();
+  world.Spawn(root);
+  EXPECT_EQ(onRoot.created, 1);
+  EXPECT_EQ(onRoot.enabled, 1);
+  EXPECT_EQ(onChild.created, 0);  // created when it first becomes active
+
+  world.RunFrame(1 / 60.f);
+  EXPECT_EQ(onRoot.firstFrames, 1);
+  EXPECT_EQ(onRoot.frames, 1);
+
+  child.SetActive(true);
+  EXPECT_EQ(onChild.created, 1);
+  EXPECT_EQ(onChild.enabled, 1);
+  EXPECT_EQ(onChild.firstFrames, 0);
+  world.RunFrame(1 / 60.f);
+  EXPECT_EQ(onChild.firstFrames, 1);
+  EXPECT_EQ(onChild.frames, 1);
+
+  root.SetActive(false);  // a parent takes its children with it
+  EXPECT_FALSE(child.ActiveInHierarchy());
+  EXPECT_EQ(onChild.disabled, 1);
+  world.RunFrame(1 / 60.f);
+  EXPECT_EQ(onChild.frames, 1);
+
+  root.SetActive(true);
+  onChild.SetEnabled(false);
+  world.RunFrame(1 / 60.f);
+  EXPECT_EQ(onChild.frames, 1);
+  EXPECT_EQ(onRoot.frames, 3);  // none while it was inactive
+  EXPECT_EQ(onChild.created, 1);
+  EXPECT_EQ(onChild.firstFrames, 1);
+  EXPECT_EQ(onChild.enabled, 2);
+  EXPECT_EQ(onChild.disabled, 2);
+}
+
+struct Holder : Component {
+  static constexpr const char* kTypeName = "Holder";
+  Node* m_Target = nullptr;
+  Holder* m_Peer = nullptr;
+  float _speed = 0.0f;
+  std::vector<Node*> _marks;
+  int created = 0;
+  void OnCreate() override { ++created; }
+  static void Describe(TypeBuilder<Holder>& t) {
+    t.Field<&Holder::m_Target>("m_Target");
+    t.Field<&Holder::m_Peer>("m_Peer");
+    t.Field<&Holder::_speed>("_speed");
+    t.Field<&Holder::_marks>("_marks");
+  }
+};
+
+TEST(Templates, CopiesPointIntoThemselvesAndKeepOutsideReferences) {
+  World world;
+  Node& outside = world.CreateNode("outside");
+  world.Spawn(outside);
+
+  Node& tmpl = world.CreateTemplate("Passenger");
+  Node& hand = world.CreateTemplate("Hand", &tmpl);
+  hand.SetLocalPosition({0, 1, 0});
+  auto& body = tmpl.AddComponent<Holder>();
+  auto& handHolder = hand.AddComponent<Holder>();
+  body.m_Target = &hand;
+  body.m_Peer = &handHolder;
+  body._speed = 3.5f;
+  body._marks = {&hand, &outside};
+  handHolder.m_Target = &outside;
+  EXPECT_EQ(body.created, 0);  // templates are never born
+
+  Node& copy = world.Instantiate(tmpl, {4, 0, 2}, EulerToQuat({0, 90, 0}));
+  auto* copyBody = copy.GetComponent<Holder>();
+  Node* copyHand = copy.FindChild("Hand");
+  ASSERT_TRUE(copyBody && copyHand);
+  EXPECT_EQ(copyBody->created, 1);
+  EXPECT_EQ(copyBody->m_Target, copyHand);
+  EXPECT_EQ(copyBody->m_Peer, copyHand->GetComponent<Holder>());
+  EXPECT_EQ(copyBody->_speed, 3.5f);
+  EXPECT_EQ(copyBody->_marks, (std::vector<Node*>{copyHand, &outside}));
+  EXPECT_EQ(copyHand->GetComponent<Holder>()->m_Target, &outside);
+  ExpectNear(copyHand->Position(), {4, 1, 2});
+  EXPECT_EQ(world.Roots().size(), 2u);
+  EXPECT_EQ(world.FindTemplate("Passenger/Hand"), &hand);
+}
+
+TEST(Destroy, RemovesTheTreeAtTheEndOfTheFrameAndSkipsItsCallsMeanwhile) {
+  World world;
+  Node& root = world.CreateNode("root");
+  Node& child = world.CreateNode("child", &root);
+  auto& counter = child.AddComponent<Counter>();
+  world.Spawn(root);
+  world.RunFrame(1 / 60.f);
+  world.Destroy(root);
+  EXPECT_TRUE(child.IsDestroyed());
+  EXPECT_FALSE(child.ActiveInHierarchy());
+  EXPECT_EQ(counter.disabled, 0);
+  world.Destroy(root);  // twice is harmless
+  world.RunFrame(1 / 60.f);
+  EXPECT_TRUE(world.Roots().empty());
+}
+
+}  // namespace
+}  // namespace airport
