@@ -189,12 +189,12 @@ Routine CountTests(int& tests, bool& flag) {
 }
 
 TEST(RoutineWaits, ConditionIsTestedOncePerFrame) {
+  int tests = 0;
+  bool flag = false;
   World world;
   Node& node = world.CreateNode("n");
   auto& starter = node.AddComponent<Starter>();
   world.Spawn(node);
-  int tests = 0;
-  bool flag = false;
   starter.StartRoutine(CountTests(tests, flag));
   EXPECT_EQ(tests, 0);
   for (int i = 0; i < 5; ++i) world.RunFrame(kDt);
@@ -230,12 +230,12 @@ Routine Parent(World& w, std::vector<std::string>& log, int& alive, int childFra
 }
 
 TEST(NestedRoutines, ParentGoesOnInTheStepTheChildEnds) {
+  std::vector<std::string> log;  // before the world: its routines refer to these until it goes
+  int alive = 0;
   World world;
   Node& node = world.CreateNode("n");
   auto& owner = node.AddComponent<Starter>();
   world.Spawn(node);
-  std::vector<std::string> log;
-  int alive = 0;
   owner.StartRoutine(Parent(world, log, alive, 2));
   EXPECT_EQ(log, (std::vector<std::string>{"parent begins", "child begins"}));
   EXPECT_EQ(alive, 2);
@@ -250,23 +250,23 @@ TEST(NestedRoutines, ParentGoesOnInTheStepTheChildEnds) {
 }
 
 TEST(NestedRoutines, ChildThatNeverWaitsDoesNotSuspendTheParent) {
+  std::vector<std::string> log;
+  int alive = 0;
   World world;
   Node& node = world.CreateNode("n");
   auto& owner = node.AddComponent<Starter>();
   world.Spawn(node);
-  std::vector<std::string> log;
-  int alive = 0;
   owner.StartRoutine(Parent(world, log, alive, 0));
   EXPECT_EQ(log, (std::vector<std::string>{"parent begins", "child begins", "child ends", "parent goes on in frame 0"}));
 }
 
 TEST(NestedRoutines, StoppingTheParentEndsTheChild) {
+  std::vector<std::string> log;
+  int alive = 0;
   World world;
   Node& node = world.CreateNode("n");
   auto& owner = node.AddComponent<Starter>();
   world.Spawn(node);
-  std::vector<std::string> log;
-  int alive = 0;
   RoutineHandle handle = owner.StartRoutine(Parent(world, log, alive, 5));
   world.RunFrame(kDt);
   EXPECT_EQ(alive, 2);
@@ -287,6 +287,7 @@ Routine Forever(int& alive, int& steps) {
 }
 
 TEST(StoppingRoutines, StopAllEndsOnlyTheOwnersRoutines) {
+  int alive = 0, stepsA = 0, stepsB = 0;
   World world;
   Node& a = world.CreateNode("a");
   auto& ownerA = a.AddComponent<Starter>();
@@ -294,7 +295,6 @@ TEST(StoppingRoutines, StopAllEndsOnlyTheOwnersRoutines) {
   auto& ownerB = b.AddComponent<Starter>();
   world.Spawn(a);
   world.Spawn(b);
-  int alive = 0, stepsA = 0, stepsB = 0;
   ownerA.StartRoutine(Forever(alive, stepsA));
   ownerA.StartRoutine(Forever(alive, stepsA));
   ownerB.StartRoutine(Forever(alive, stepsB));
@@ -353,18 +353,18 @@ struct Lifecycle : Component {
 };
 
 TEST(StoppingRoutines, DestroyingTheNodeEndsItsRoutinesAtOnceAndRemovesItAtTheEndOfTheFrame) {
+  std::vector<std::string> log;
+  int alive = 0, steps = 0, otherSteps = 0;
   World world;
   Node& node = world.CreateNode("n");
   auto& owner = node.AddComponent<Starter>();
   auto& life = node.AddComponent<Lifecycle>();
-  std::vector<std::string> log;
   life.log = &log;
   Node& other = world.CreateNode("other");
   auto& otherOwner = other.AddComponent<Starter>();
   world.Spawn(node);
   world.Spawn(other);
 
-  int alive = 0, steps = 0, otherSteps = 0;
   owner.StartRoutine(Forever(alive, steps));
   // A routine started on another owner lives on.
   otherOwner.StartRoutine(Forever(alive, otherSteps));
@@ -395,11 +395,11 @@ TEST(StoppingRoutines, WorldTeardownFreesEveryFrame) {
 }
 
 TEST(StoppingRoutines, StaleHandleDoesNotStopTheRoutineThatReusedItsSlot) {
+  int alive = 0, steps = 0;
   World world;
   Node& node = world.CreateNode("n");
   auto& owner = node.AddComponent<Starter>();
   world.Spawn(node);
-  int alive = 0, steps = 0;
   RoutineHandle first = owner.StartRoutine(Forever(alive, steps));
   first.Stop();
   RoutineHandle second = owner.StartRoutine(Forever(alive, steps));
