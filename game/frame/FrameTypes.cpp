@@ -1,0 +1,15 @@
+#include "game/frame/FrameTypes.h"
+
+#include "game/frame/PlayerPrefsManager.h"
+#include "game/frame/ResourceDataScriptable.h"
+#include "game/frame/XPResourceData.h"
+
+namespace airport {
+
+void RegisterFrameTypes(ComponentRegistry& registry) {
+  registry.Register<PlayerPrefsManager>();
+  registry.Register<ResourceDataScriptable>();
+  registry.Register<XPResourceData>();
+}
+
+}  // namespace airport
