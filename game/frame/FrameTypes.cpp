@@ -1,7 +1,9 @@
 #include "game/frame/FrameTypes.h"
 
+#include "game/frame/CashUIAnimation.h"
 #include "game/frame/PlayerPrefsManager.h"
 #include "game/frame/ResourceDataScriptable.h"
+#include "game/frame/UIManager.h"
 #include "game/frame/XPResourceData.h"
 
 namespace airport {
@@ -10,6 +12,8 @@ void RegisterFrameTypes(ComponentRegistry& registry) {
   registry.Register<PlayerPrefsManager>();
   registry.Register<ResourceDataScriptable>();
   registry.Register<XPResourceData>();
+  registry.Register<UIManager>();
+  registry.Register<CashUIAnimation>();
 }
 
 }  // namespace airport

@@ -80,8 +80,10 @@ struct ValueType {
   void (*setRef)(void* field, Component* value) = nullptr;  // value must pass castTo
   std::string targetName;
 
-  // Enum: the names of the values, stored as int
+  // Enum: the names of the values 0, 1, 2, ..., and the field read and written as that number
   std::vector<std::string> enumNames;
+  int (*getEnum)(const void* field) = nullptr;
+  void (*setEnum)(void* field, int value) = nullptr;
 };
 
 struct FieldInfo {
@@ -230,6 +232,8 @@ ValueType MakeValueType() {
     static_assert(HasEnumNames<T>::value, "an enum field needs EnumNames<E>::names");
     t.kind = ValueKind::Enum;
     for (const char* n : EnumNames<T>::names) t.enumNames.emplace_back(n);
+    t.getEnum = [](const void* f) { return static_cast<int>(*static_cast<const T*>(f)); };
+    t.setEnum = [](void* f, int v) { *static_cast<T*>(f) = static_cast<T>(v); };
     t.name = "one of";
     for (const std::string& n : t.enumNames) t.name += " \"" + n + "\"";
   } else if constexpr (IsVector<T>::value) {

@@ -1,0 +1,53 @@
+#include "app/AirportMain.h"
+
+#include <cstdio>
+#include <span>
+#include <string>
+
+#include "app/GameSession.h"
+#include "app/HeadlessRunner.h"
+#include "app/Options.h"
+#include "platform/core/Reflection.h"
+#ifdef AIRPORT_HAS_WINDOW
+#include "app/Window.h"
+#endif
+
+namespace airport {
+
+namespace {
+
+int WrongOption(const std::string& problem) {
+  std::fprintf(stderr, "airport: %s\n%s", problem.c_str(), Usage().c_str());
+  return 2;
+}
+
+}  // namespace
+
+int RunAirport(int argc, const char* const* argv, void (*registerTypes)(ComponentRegistry&)) {
+  const ParsedOptions parsed = ParseOptions(std::span<const char* const>(argv + 1, static_cast<std::size_t>(argc - 1)));
+  if (!parsed.error.empty()) return WrongOption(parsed.error);
+  const Options& options = parsed.options;
+  if (options.help) {
+    std::fputs(Usage().c_str(), stdout);
+    return 0;
+  }
+  ComponentRegistry registry;
+  registerTypes(registry);
+  if (std::string problem = CheckToolOptions(options, registry); !problem.empty()) return WrongOption(problem);
+  if (options.headless && !options.screenshot.empty()) return WrongOption("--screenshot draws in the window: it cannot go with --headless");
+#ifndef AIRPORT_HAS_WINDOW
+  if (!options.headless) return WrongOption("this build has no window: run it with --headless");
+#endif
+
+  GameSession session(options, registry);
+  if (std::string problem = session.Start(); !problem.empty()) {
+    std::fprintf(stderr, "%s\n", problem.c_str());
+    return 1;
+  }
+#ifdef AIRPORT_HAS_WINDOW
+  if (!options.headless) return RunWindow(session, options);
+#endif
+  return RunHeadless(session, options);
+}
+
+}  // namespace airport

@@ -1,0 +1,159 @@
+#include "app/GameSession.h"
+
+#include <chrono>
+#include <cstdio>
+
+#include "app/PointerScript.h"
+#include "app/ScheduledCalls.h"
+#include "app/ToolTarget.h"
+#include "app/Trace.h"
+#include "app/Watcher.h"
+#include "platform/analytics/JsonLinesAnalytics.h"
+#include "platform/camera/MainCamera.h"
+#include "platform/nav/Navigation.h"
+#include "platform/physics/PhysicsWorld.h"
+#include "platform/scene/SceneLoader.h"
+#include "platform/store/DataFolder.h"
+#include "platform/store/Store.h"
+
+namespace airport {
+
+// Writes the frame's changes of progress once, after everything else of the frame.
+class StoreFlush final : public WorldSystem {
+public:
+  explicit StoreFlush(Store& store) : store_(store) {}
+  void OnFrameEnd() override { store_.Flush(); }
+
+private:
+  Store& store_;
+};
+
+namespace {
+
+// The debug log as plain lines on stderr, when not tracing.
+class StderrLog final : public LogSink {
+public:
+  void Line(std::string_view text) override { std::fprintf(stderr, "%.*s\n", static_cast<int>(text.size()), text.data()); }
+};
+
+const std::string kNoError;
+
+}  // namespace
+
+GameSession::GameSession(const Options& options, const ComponentRegistry& registry)
+    : options_(options), registry_(registry) {
+  WorldSettings settings;
+  settings.seed = options.seed;
+  world_ = std::make_unique<World>(settings);
+  lines_.emplace(stdout, *world_);
+  if (options.trace) {
+    auto trace = std::make_unique<Trace>(*lines_);
+    trace_ = trace.get();
+    logSink_ = std::move(trace);
+  } else {
+    logSink_ = std::make_unique<StderrLog>();
+  }
+  world_->Log().Attach(*logSink_);
+  screen_ = std::make_unique<MainCamera>(*world_, options.screenSize);
+}
+
+GameSession::~GameSession() {
+  // The tools and the platform's services leave first; the store takes the world's last changes
+  // once the world has ended.
+  auto leave = [this](auto& tool) {
+    if (!tool) return;
+    world_->RemoveSystem(*tool);
+    tool.reset();
+  };
+  leave(watcher_);
+  leave(calls_);
+  leave(script_);
+  leave(flush_);
+  navigation_.reset();
+  physics_.reset();
+  screen_.reset();
+  world_->RemoveSystem(pointer_);
+  world_->SetShared<PointerInput>(nullptr);
+  world_.reset();
+  if (store_) store_->Flush();
+}
+
+std::string CheckToolOptions(const Options& options, const ComponentRegistry& registry) {
+  for (const std::string& watch : options.watches) {
+    WatchTarget target;
+    if (std::string problem = ResolveWatch(watch, registry, target); !problem.empty())
+      return "--watch " + watch + ": " + problem;
+  }
+  for (const ScheduledCall& call : options.calls) {
+    CallTarget target;
+    if (std::string problem = ResolveCall(call.target, registry, target); !problem.empty())
+      return "--call " + call.target + ": " + problem;
+  }
+  return "";
+}
+
+std::string GameSession::Start() {
+  if (std::string problem = CheckToolOptions(options_, registry_); !problem.empty()) return problem;
+  std::vector<WatchTarget> watches(options_.watches.size());
+  for (std::size_t i = 0; i < watches.size(); ++i) ResolveWatch(options_.watches[i], registry_, watches[i]);
+  std::vector<ScheduledCalls::Call> calls(options_.calls.size());
+  for (std::size_t i = 0; i < calls.size(); ++i) {
+    ResolveCall(options_.calls[i].target, registry_, calls[i].target);
+    calls[i].at = options_.calls[i].at;
+  }
+  std::vector<PointerStep> steps;
+  if (!options_.inputScript.empty())
+    if (std::string problem = ReadPointerScript(options_.inputScript, steps); !problem.empty()) return problem;
+
+  const auto loadStart = std::chrono::steady_clock::now();
+  const SceneLoadResult loaded = LoadSceneFile(*world_, registry_, options_.scene);
+  loadSeconds_ = std::chrono::duration<double>(std::chrono::steady_clock::now() - loadStart).count();
+  if (!loaded.error.empty()) return loaded.error;
+
+  // Only a sound scene may touch the player's progress.
+  const DataFolder folder = options_.saveDir.empty() ? DataFolder::ForUser() : DataFolder(options_.saveDir);
+  store_ = std::make_unique<Store>(Store::OpenFile(folder.ProgressFile(), world_->Log()));
+  world_->SetShared<Store>(store_.get());
+  analytics_ = std::make_unique<JsonLinesAnalytics>(folder.AnalyticsFile(), world_->Log());
+  if (trace_) {
+    trace_->ForwardTo(*analytics_);
+    world_->SetShared<AnalyticsSink>(trace_);
+  } else {
+    world_->SetShared<AnalyticsSink>(analytics_.get());
+  }
+
+  // The systems in the order of their calls within a frame: the script feeds the pointer before
+  // the pointer samples, the store writes after everything else.
+  if (!steps.empty()) {
+    script_ = std::make_unique<PointerScriptPlayer>(*world_, pointer_, options_.screenSize, std::move(steps));
+    world_->AddSystem(*script_);
+  }
+  world_->AddSystem(pointer_);
+  world_->SetShared<PointerInput>(&pointer_);
+  physics_ = std::make_unique<PhysicsWorld>(*world_);
+  navigation_ = std::make_unique<Navigation>(*world_);
+  if (!calls.empty()) {
+    calls_ = std::make_unique<ScheduledCalls>(*world_, std::move(calls), trace_ ? &*lines_ : nullptr);
+    world_->AddSystem(*calls_);
+  }
+  if (!watches.empty()) {
+    watcher_ = std::make_unique<Watcher>(*world_, std::move(watches), *lines_);
+    world_->AddSystem(*watcher_);
+  }
+  flush_ = std::make_unique<StoreFlush>(*store_);
+  world_->AddSystem(*flush_);
+
+  world_->SetTimeScale(options_.timeScale);
+  SpawnScene(*world_, loaded.scene);
+  if (watcher_) watcher_->Sample();  // the values the scene starts with
+  return "";
+}
+
+const std::string& GameSession::RunFrame() { return RunFrame(options_.dt); }
+
+const std::string& GameSession::RunFrame(float frameTime) {
+  world_->RunFrame(frameTime);
+  return calls_ ? calls_->Error() : kNoError;
+}
+
+}  // namespace airport

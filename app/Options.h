@@ -1,0 +1,51 @@
+#pragma once
+
+#include <glm/vec2.hpp>
+
+#include <cstdint>
+#include <filesystem>
+#include <span>
+#include <string>
+#include <vector>
+
+namespace airport {
+
+// An operation to invoke at a game time (--call ... --at T).
+struct ScheduledCall {
+  std::string target;  // "node/path#Component.Operation", or with "(argument)" after it
+  double at = 0.0;
+};
+
+// The game's command line. Each option is one line of the table in Options.cpp.
+struct Options {
+  // --- the run ---
+  bool help = false;
+  bool headless = false;
+  double seconds = 0.0;  // headless: the game time to run
+  float dt = 1.0f / 60.0f;
+  std::uint32_t seed = 1;
+  float timeScale = 1.0f;
+  std::filesystem::path scene = AIRPORT_DEFAULT_SCENE;
+  std::filesystem::path saveDir;           // empty: the user's data folder
+  glm::vec2 screenSize{540.0f, 960.0f};  // pixels; headless runs use it for the pointer script
+  std::filesystem::path screenshot;      // window: draw game time screenshotAt into this PNG and exit
+  double screenshotAt = 0.0;
+
+  // --- inspection and scripted input ---
+  std::vector<std::string> watches;  // "node/path#Component.field"
+  bool trace = false;
+  std::filesystem::path inputScript;
+  std::vector<ScheduledCall> calls;
+};
+
+struct ParsedOptions {
+  Options options;
+  std::string error;  // one line naming the option that is wrong; empty when all are sound
+};
+
+// The arguments after the program's name.
+ParsedOptions ParseOptions(std::span<const char* const> args);
+// Every option with its value and what it does, one per line.
+std::string Usage();
+
+}  // namespace airport

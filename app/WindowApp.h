@@ -1,0 +1,58 @@
+#pragma once
+
+#include <glm/vec2.hpp>
+
+#include <memory>
+#include <string>
+
+#include "app/WindowButtons.h"
+#include "platform/render/GlWindow.h"
+#include "platform/render/Renderer.h"
+
+namespace airport {
+
+class GameSession;
+
+// The game in a window: the frame loop runs on real frame time (a long frame counts as at most a
+// third of a second, so a stall does not fling the game ahead), the scene is drawn in the frame's
+// draw step, and the left mouse button is the finger.
+class WindowApp final : public render::PointerListener, private WorldSystem {
+public:
+  static constexpr float kLongestFrame = 1.0f / 3.0f;
+
+  explicit WindowApp(GameSession& session);
+  ~WindowApp() override;
+  WindowApp(const WindowApp&) = delete;
+  WindowApp& operator=(const WindowApp&) = delete;
+
+  // Opens a window of the session's screen size (hidden for pictures) and gets drawing ready;
+  // false with a one-line reason (no display, no GL ES 3 driver).
+  bool Open(bool visible, std::string& error);
+
+  // Runs frames until the window is closed; false with the reason when a frame fails.
+  bool Play(std::string& error);
+  // Runs `seconds` of the session's frames of `frameTime` (at least one frame), draws the last one
+  // and writes it as a PNG; false with the reason when the picture cannot be made.
+  bool Screenshot(const std::string& file, double seconds, float frameTime, std::string& error);
+
+  // The mouse, in framebuffer pixels from the bottom left (the window calls these; tests may too).
+  void PointerPressed(glm::vec2 screen) override;
+  void PointerMoved(glm::vec2 screen) override;
+  void PointerReleased(glm::vec2 screen) override;
+
+  const render::Renderer& Drawing() const { return renderer_; }
+
+private:
+  void OnDraw() override;  // step 7 of the frame
+  void FollowWindowSize();
+
+  GameSession& session_;
+  WindowButtons buttons_;
+  render::GlWindow window_;
+  render::Renderer renderer_;
+  std::unique_ptr<render::OffscreenTarget> offscreen_;  // the picture's framebuffer
+  glm::ivec2 drawSize_{0};
+  bool drawing_ = false;  // whether this frame is drawn
+};
+
+}  // namespace airport

@@ -1,0 +1,17 @@
+#include "game/RegisterGameTypes.h"
+
+#include "game/agents/AgentTypes.h"
+#include "game/frame/FrameTypes.h"
+#include "game/player/PlayerTypes.h"
+#include "game/stacking/StackingTypes.h"
+
+namespace airport {
+
+void RegisterGameTypes(ComponentRegistry& registry) {
+  RegisterFrameTypes(registry);
+  RegisterPlayerTypes(registry);
+  RegisterStackingTypes(registry);
+  RegisterAgentTypes(registry);
+}
+
+}  // namespace airport

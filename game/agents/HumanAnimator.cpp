@@ -1,0 +1,50 @@
+#include "game/agents/HumanAnimator.h"
+
+#include "game/agents/HumanMover.h"
+#include "game/stacking/StackingManager.h"
+#include "platform/anim/Animator.h"
+#include "platform/core/World.h"
+
+namespace airport {
+namespace {
+constexpr int kIdlePoses = 5;  // "IdleInt" takes 0 to 4
+}  // namespace
+
+void HumanAnimator::Describe(TypeBuilder<HumanAnimator>& t) {
+  t.Field<&HumanAnimator::m_HumanMover>("m_HumanMover");
+  t.Field<&HumanAnimator::animator>("animator");
+  t.Check(&HumanAnimator::CheckData);
+}
+
+std::string HumanAnimator::CheckData(const HumanAnimator& a) {
+  if (!a.m_HumanMover) return "m_HumanMover: must be set";
+  if (!a.animator) return "animator: must be set";
+  return "";
+}
+
+void HumanAnimator::StartMopAnimation() { animator->SetBool("Mop", true); }
+
+void HumanAnimator::CompleteMopAnimation() { animator->SetBool("Mop", false); }
+
+void HumanAnimator::StartTypeAnimation() { animator->SetBool("Type", true); }
+
+void HumanAnimator::HasItem(const StackingManager& stackingManager) {
+  animator->SetBool("Carry", stackingManager.HasItem());
+}
+
+void HumanAnimator::OnFrame() {
+  animator->SetBool("Walk", !m_HumanMover->IsReached);
+  animator->SetBool("Sit", m_HumanMover->IsPlaneMode);
+  if (m_HumanMover->RandIdle) {
+    if (!IsRandIdle) {
+      IsRandIdle = true;
+      animator->SetBool("Idle", true);
+      animator->SetFloat("IdleInt", static_cast<float>(GetWorld().GetRandom().Range(0, kIdlePoses)));
+    }
+  } else {
+    IsRandIdle = false;
+    animator->SetBool("Idle", false);
+  }
+}
+
+}  // namespace airport

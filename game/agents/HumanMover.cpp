@@ -1,0 +1,95 @@
+#include "game/agents/HumanMover.h"
+
+#include <glm/geometric.hpp>
+
+#include "game/frame/PlayerPrefsManager.h"
+#include "platform/core/World.h"
+#include "platform/nav/NavAgent.h"
+
+namespace airport {
+namespace {
+constexpr float kMarkerReach = 0.3f;
+constexpr float kPointReach = 0.1f;
+}  // namespace
+
+void HumanMover::Describe(TypeBuilder<HumanMover>& t) {
+  t.Field<&HumanMover::_agentKey>("_agentKey");
+  t.Field<&HumanMover::agent>("agent");
+  t.Check(&HumanMover::CheckData);
+}
+
+std::string HumanMover::CheckData(const HumanMover& mover) {
+  if (!mover.agent) return "agent: the walker needs its navigation agent";
+  return "";
+}
+
+void HumanMover::OnCreate() {
+  prefs_ = &PlayerPrefsManager::Instance(GetWorld());
+  SetSpeed(prefs_->LoadHumanMoverSpeed(_agentKey, agent->Speed()));
+}
+
+void HumanMover::OnFirstFrame() { StartRoutine(DestinationRoutine()); }
+
+float HumanMover::Speed() const { return agent->Speed(); }
+
+void HumanMover::SetSpeed(float value) {
+  agent->SetSpeed(value);
+  prefs_->SaveHumanMoverSpeed(_agentKey, value);
+}
+
+void HumanMover::UpdateAgentSpeed(float speedValue) { SetSpeed(agent->Speed() + speedValue); }
+
+void HumanMover::SetRandomSpeed(float minRandSpeed, float maxRandSpeed) {
+  agent->SetSpeed(GetWorld().GetRandom().Range(minRandSpeed, maxRandSpeed));
+}
+
+void HumanMover::SetDestination(Node* destination) {
+  CurrentDestination = nullptr;
+  CurrentVecDestination = glm::vec3(0.0f);
+  IsReached = false;
+  CurrentDestination = destination;
+}
+
+void HumanMover::SetVectorDestination(const glm::vec3& destination) {
+  CurrentDestination = nullptr;
+  CurrentVecDestination = destination;
+}
+
+void HumanMover::FreezeMovement() {
+  IsPlaneMode = true;
+  agent->SetEnabled(false);
+  CurrentDestination = nullptr;
+  IsReached = true;
+}
+
+void HumanMover::UnFreezeMovement() {
+  agent->SetEnabled(true);
+  IsReached = false;
+  IsPlaneMode = false;
+}
+
+float HumanMover::CheckDistance(const Node& currentPosition, const Node& targetPosition) {
+  return glm::distance(currentPosition.Position(), targetPosition.Position());
+}
+
+Routine HumanMover::DestinationRoutine() {
+  Node& walker = GetNode();
+  while (true) {
+    // A marker destroyed this frame is still here until the frame's end; let it go now.
+    if (CurrentDestination && CurrentDestination->IsDestroyed()) CurrentDestination = nullptr;
+    const bool walking = agent->IsActiveAndEnabled();
+    if (CurrentDestination && walking) {
+      const glm::vec3 marker = CurrentDestination->Position();
+      agent->SetDestination(marker);
+      IsReached = glm::distance(walker.Position(), marker) < kMarkerReach;
+    }
+    if (CurrentVecDestination != glm::vec3(0.0f) && walking) {
+      agent->SetDestination(CurrentVecDestination);
+      IsReached = glm::distance(walker.Position(), CurrentVecDestination) < kPointReach;
+    }
+    if (IsReached && CurrentDestination) walker.SetRotation(LookRotation(CurrentDestination->Forward()));
+    co_await EndOfFrame{};
+  }
+}
+
+}  // namespace airport

@@ -1,0 +1,90 @@
+#include "game/frame/UIManager.h"
+
+#include <array>
+#include <charconv>
+#include <string>
+
+#include "game/frame/ResourceDataScriptable.h"
+#include "platform/anim/ClipPlayer.h"
+#include "platform/core/World.h"
+#include "platform/ui/TextLabel.h"
+
+namespace airport {
+
+namespace {
+
+constexpr float kDummyCash = 50.0f;
+constexpr const char* kCashIncreaseClip = "CashIncrease_anim";
+
+// The shortest plain decimal text that reads back as the value: 2, 0.5, 1.25.
+std::string PlainNumber(float value) {
+  std::array<char, 64> text{};
+  const auto written = std::to_chars(text.data(), text.data() + text.size(), value, std::chars_format::fixed);
+  return std::string(text.data(), written.ptr);
+}
+
+}  // namespace
+
+void UIManager::Describe(TypeBuilder<UIManager>& t) {
+  t.Field<&UIManager::CashResourceData>("CashResourceData");
+  t.Field<&UIManager::_animation>("_animation");
+  t.Field<&UIManager::CashCounter_Text>("CashCounter_Text");
+  t.Field<&UIManager::TimeScaleMultipliers>("TimeScaleMultipliers");
+  t.Field<&UIManager::Multiplier_Text>("Multiplier_Text");
+  t.Field<&UIManager::index>("index");
+  t.Operation<&UIManager::ChangeTimeScale>("ChangeTimeScale");
+  t.Operation<&UIManager::SpawnDummyCash>("SpawnDummyCash");
+  t.Check(&UIManager::CheckData);
+}
+
+std::string UIManager::CheckData(const UIManager& ui) {
+  return ui.index >= 0 ? "" : "index: must not be negative";
+}
+
+UIManager& UIManager::Instance(World& world) {
+  if (auto* shared = world.Shared<UIManager>()) return *shared;
+  Node& node = world.CreateNode("UIManager");
+  auto& bare = node.AddComponent<UIManager>();
+  world.Spawn(node);
+  return bare;
+}
+
+void UIManager::OnCreate() {
+  GetWorld().SetShared<UIManager>(this);
+  UpdateCashText();
+  if (CashResourceData) CashResourceData->ValueChangeEvent.Subscribe<&UIManager::OnCashChanged>(this);
+}
+
+void UIManager::OnDestroyed() {
+  // The counter outlives the scene.
+  if (CashResourceData) CashResourceData->ValueChangeEvent.Unsubscribe<&UIManager::OnCashChanged>(this);
+  if (GetWorld().Shared<UIManager>() == this) GetWorld().SetShared<UIManager>(nullptr);
+}
+
+void UIManager::OnCashChanged() {
+  UpdateCashText();
+  if (_animation) _animation->Play(kCashIncreaseClip);
+}
+
+void UIManager::UpdateCashText() {
+  if (CashResourceData && CashCounter_Text) CashResourceData->UpdateText(*CashCounter_Text);
+}
+
+void UIManager::ChangeTimeScale() {
+  if (index >= static_cast<int>(TimeScaleMultipliers.size())) {
+    index = 0;
+    return;
+  }
+  const float multiplier = TimeScaleMultipliers[static_cast<std::size_t>(index)];
+  ++index;
+  World& world = GetWorld();
+  world.SetTimeScale(1.0f);
+  world.SetTimeScale(world.TimeScale() * multiplier);
+  if (Multiplier_Text) Multiplier_Text->SetText("  x " + PlainNumber(world.TimeScale()));
+}
+
+void UIManager::SpawnDummyCash() {
+  if (CashResourceData) CashResourceData->IncreaseValue(kDummyCash);
+}
+
+}  // namespace airport

@@ -1,0 +1,15 @@
+#include "game/player/PlayerTypes.h"
+
+#include "game/player/PlayerAnimator.h"
+#include "game/player/PlayerMover.h"
+#include "game/player/TouchInputManager.h"
+
+namespace airport {
+
+void RegisterPlayerTypes(ComponentRegistry& registry) {
+  registry.Register<TouchInputManager>();
+  registry.Register<PlayerMover>();
+  registry.Register<PlayerAnimator>();
+}
+
+}  // namespace airport

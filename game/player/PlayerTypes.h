@@ -1,0 +1,10 @@
+#pragma once
+
+namespace airport {
+
+class ComponentRegistry;
+
+// The joystick, the player's mover and its animator, for scene files.
+void RegisterPlayerTypes(ComponentRegistry& registry);
+
+}  // namespace airport

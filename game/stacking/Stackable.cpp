@@ -1,0 +1,11 @@
+#include "game/stacking/Stackable.h"
+
+namespace airport {
+
+void Stackable::Describe(TypeBuilder<Stackable>& t) {
+  t.Field<&Stackable::StackableType>("StackableType");
+  t.Field<&Stackable::Height>("Height");
+  t.Field<&Stackable::Value>("Value");
+}
+
+}  // namespace airport

@@ -1,0 +1,179 @@
+#include "platform/anim/ClipPlayer.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/core/World.h"
+
+namespace airport {
+
+namespace {
+
+// Game time is a sum of float frame steps; a clip of 0.5 s ends after 30 frames of 1/60 s.
+constexpr float kTimeTolerance = 1e-5f;
+
+glm::vec3 Sample(const std::vector<Vec3Key>& keys, float time) {
+  if (time <= keys.front().time) return keys.front().value;
+  for (std::size_t i = 1; i < keys.size(); ++i) {
+    const Vec3Key& b = keys[i];
+    if (time >= b.time) continue;
+    const Vec3Key& a = keys[i - 1];
+    const float span = b.time - a.time;
+    const float t = span > 0.0f ? (time - a.time) / span : 1.0f;
+    return a.value + (b.value - a.value) * t;
+  }
+  return keys.back().value;
+}
+
+std::string CheckKeys(const std::vector<Vec3Key>& keys, float length, const std::string& where) {
+  for (std::size_t k = 0; k < keys.size(); ++k) {
+    const float time = keys[k].time;
+    if (!(time >= 0.0f && time <= length)) return where + "[" + std::to_string(k) + "].time: must lie within the clip";
+    if (k > 0 && time < keys[k - 1].time) return where + "[" + std::to_string(k) + "].time: keys must be in time order";
+  }
+  return "";
+}
+
+}  // namespace
+
+void ClipPlayer::Describe(TypeBuilder<ClipPlayer>& t) {
+  t.Field<&ClipPlayer::clips>("clips");
+  t.Field<&ClipPlayer::target>("target");
+  t.Check(&ClipPlayer::CheckData);
+}
+
+std::string ClipPlayer::CheckData(const ClipPlayer& player) {
+  for (std::size_t i = 0; i < player.clips.size(); ++i) {
+    const AnimationClip& clip = player.clips[i];
+    const std::string where = "clips[" + std::to_string(i) + "]";
+    if (clip.name.empty()) return where + ".name: a clip needs a name";
+    for (std::size_t j = 0; j < i; ++j)
+      if (player.clips[j].name == clip.name) return where + ".name: \"" + clip.name + "\" is used twice";
+    if (!(clip.length > 0.0f)) return where + ".length: must be above 0";
+    for (const auto& [keys, name] : {std::pair{&clip.positionKeys, ".positionKeys"},
+                                     std::pair{&clip.rotationKeys, ".rotationKeys"},
+                                     std::pair{&clip.scaleKeys, ".scaleKeys"}}) {
+      std::string problem = CheckKeys(*keys, clip.length, where + name);
+      if (!problem.empty()) return problem;
+    }
+  }
+  return "";
+}
+
+int ClipPlayer::Find(std::string_view name) const {
+  for (std::size_t i = 0; i < clips.size(); ++i)
+    if (clips[i].name == name) return static_cast<int>(i);
+  return -1;
+}
+
+void ClipPlayer::Play(std::string_view name) {
+  const int clip = Find(name);
+  if (clip < 0) return;
+  float time = 0.0f;
+  for (const State& s : states_)
+    if (s.clip == clip && !s.queued) time = s.time;
+  states_.clear();
+  states_.push_back(State{.clip = clip, .time = time});
+  ApplyPose();
+}
+
+void ClipPlayer::PlayQueued(std::string_view name, float fadeLength) {
+  const int clip = Find(name);
+  if (clip < 0) return;
+  states_.push_back(State{.clip = clip, .weight = 0.0f, .fadeLength = std::max(fadeLength, 0.0f), .queued = true});
+  StartQueued();
+}
+
+void ClipPlayer::Stop() { states_.clear(); }
+
+bool ClipPlayer::IsPlaying(std::string_view name) const {
+  const int clip = Find(name);
+  for (const State& s : states_)
+    if (s.clip == clip && !s.queued) return true;
+  return false;
+}
+
+bool ClipPlayer::IsPlaying() const {
+  for (const State& s : states_)
+    if (!s.queued) return true;
+  return false;
+}
+
+void ClipPlayer::StartQueued() {
+  const auto next = std::find_if(states_.begin(), states_.end(), [](const State& s) { return s.queued; });
+  if (next == states_.end()) return;
+  const float fade = next->fadeLength;
+  bool anyPlaying = false;
+  for (const State& s : states_) {
+    if (s.queued) continue;
+    const AnimationClip& clip = clips[static_cast<std::size_t>(s.clip)];
+    if (clip.loop || s.time + fade + kTimeTolerance < clip.length) return;  // not near its end yet
+    anyPlaying = true;
+  }
+  next->queued = false;
+  next->time = 0.0f;
+  if (!anyPlaying || fade <= 0.0f) {
+    next->weight = 1.0f;
+    for (State& s : states_)
+      if (&s != &*next && !s.queued) s.weight = 0.0f;
+    return;
+  }
+  next->weight = 0.0f;
+  next->fadeRate = 1.0f / fade;
+  for (State& s : states_)
+    if (&s != &*next && !s.queued) s.fadeRate = -s.weight / fade;
+}
+
+void ClipPlayer::OnFrame() {
+  if (states_.empty()) return;
+  const float dt = GetWorld().DeltaTime();
+  for (State& s : states_) {
+    if (s.queued) continue;
+    s.time += dt;
+    if (s.fadeRate == 0.0f) continue;
+    s.weight = std::clamp(s.weight + s.fadeRate * dt, 0.0f, 1.0f);
+    if (s.fadeRate > 0.0f && s.weight == 1.0f) s.fadeRate = 0.0f;
+  }
+  StartQueued();
+  ApplyPose();
+  // Ended clips go after their last pose has been shown.
+  std::erase_if(states_, [this](const State& s) {
+    if (s.queued) return false;
+    const AnimationClip& clip = clips[static_cast<std::size_t>(s.clip)];
+    const bool ended = !clip.loop && s.time + kTimeTolerance >= clip.length;
+    const bool fadedOut = s.fadeRate < 0.0f && s.weight <= 0.0f;
+    return ended || fadedOut;
+  });
+  StartQueued();
+}
+
+void ClipPlayer::ApplyPose() {
+  glm::vec3 position(0.0f), scale(0.0f);
+  glm::quat rotation(1.0f, 0.0f, 0.0f, 0.0f);
+  float positionWeight = 0.0f, rotationWeight = 0.0f, scaleWeight = 0.0f;
+  for (const State& s : states_) {
+    if (s.queued || s.weight <= 0.0f) continue;
+    const AnimationClip& clip = clips[static_cast<std::size_t>(s.clip)];
+    const float time = clip.loop ? std::fmod(s.time, clip.length) : std::min(s.time, clip.length);
+    const float w = s.weight;
+    if (!clip.positionKeys.empty()) {
+      position += w * Sample(clip.positionKeys, time);
+      positionWeight += w;
+    }
+    if (!clip.scaleKeys.empty()) {
+      scale += w * Sample(clip.scaleKeys, time);
+      scaleWeight += w;
+    }
+    if (!clip.rotationKeys.empty()) {
+      const glm::quat q = EulerToQuat(Sample(clip.rotationKeys, time));
+      rotation = rotationWeight == 0.0f ? q : Slerp(rotation, q, w / (rotationWeight + w));
+      rotationWeight += w;
+    }
+  }
+  Node& node = Target();
+  if (positionWeight > 0.0f) node.SetLocalPosition(position / positionWeight);
+  if (scaleWeight > 0.0f) node.SetLocalScale(scale / scaleWeight);
+  if (rotationWeight > 0.0f) node.SetLocalRotation(rotation);
+}
+
+}  // namespace airport

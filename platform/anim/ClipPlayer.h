@@ -1,0 +1,91 @@
+#pragma once
+
+#include <glm/gtc/quaternion.hpp>
+#include <glm/vec3.hpp>
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/core/Component.h"
+
+namespace airport {
+
+// One key of a transform channel: a value at a time from the clip's start, in seconds.
+struct Vec3Key {
+  static constexpr const char* kTypeName = "Vec3Key";
+  static void Describe(RecordBuilder<Vec3Key>& r) {
+    r.Field<&Vec3Key::time>("time");
+    r.Field<&Vec3Key::value>("value");
+  }
+  float time = 0.0f;
+  glm::vec3 value{0.0f};
+};
+
+// A designed clip: its name, its length and, if it moves something, keys for the target's local
+// position, rotation (Euler angles in degrees) and scale, interpolated in a straight line between
+// keys and held before the first and after the last. A channel without keys is left alone.
+struct AnimationClip {
+  static constexpr const char* kTypeName = "AnimationClip";
+  static void Describe(RecordBuilder<AnimationClip>& r) {
+    r.Field<&AnimationClip::name>("name");
+    r.Field<&AnimationClip::length>("length");
+    r.Field<&AnimationClip::loop>("loop");
+    r.Field<&AnimationClip::positionKeys>("positionKeys");
+    r.Field<&AnimationClip::rotationKeys>("rotationKeys");
+    r.Field<&AnimationClip::scaleKeys>("scaleKeys");
+  }
+  std::string name;
+  float length = 1.0f;  // seconds of game time
+  bool loop = false;
+  std::vector<Vec3Key> positionKeys;
+  std::vector<Vec3Key> rotationKeys;
+  std::vector<Vec3Key> scaleKeys;
+};
+
+// Plays designed clips on a target node (its own node unless `target` is set), in game time: the
+// game speed scales clips too. A clip that does not loop plays once, leaves the target at its last
+// pose and stops.
+class ClipPlayer final : public Component {
+public:
+  static constexpr const char* kTypeName = "ClipPlayer";
+  static void Describe(TypeBuilder<ClipPlayer>& t);
+
+  // Plays the named clip and stops every other. A clip that is playing already goes on from where
+  // it is, so that a quick run of plays reads as one. An unknown name changes nothing.
+  void Play(std::string_view name);
+  // Plays the named clip once those playing now have ended, blending into it over `fadeLength`
+  // seconds before they end; at once when nothing plays. Clips queued together play in turn. A
+  // looping clip never ends, so nothing queued behind it starts.
+  void PlayQueued(std::string_view name, float fadeLength = 0.3f);
+  // Stops every clip, queued ones too; the target stays as it is.
+  void Stop();
+  bool IsPlaying(std::string_view name) const;
+  bool IsPlaying() const;
+
+  void OnFrame() override;
+
+  // --- designer data ---
+  std::vector<AnimationClip> clips;
+  Node* target = nullptr;
+
+private:
+  struct State {
+    int clip;
+    float time = 0.0f;
+    float weight = 1.0f;
+    float fadeRate = 0.0f;  // weight per second: rising while it fades in, falling while it fades out
+    float fadeLength = 0.0f;  // for a queued clip: the blend it starts with
+    bool queued = false;
+  };
+
+  static std::string CheckData(const ClipPlayer& player);
+  int Find(std::string_view name) const;
+  void StartQueued();
+  void ApplyPose();
+  Node& Target() const { return target ? *target : GetNode(); }
+
+  std::vector<State> states_;  // playing ones first, then the queue in order
+};
+
+}  // namespace airport

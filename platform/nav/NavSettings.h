@@ -1,0 +1,20 @@
+#pragma once
+
+namespace airport {
+
+// How the walkable area is built and how many agents walk on it. One agent size serves every
+// walker: the floor is shrunk by `agentRadius` so that agents keep clear of walls and furniture.
+struct NavSettings {
+  float agentRadius = 0.35f;
+  float agentHeight = 2.0f;
+  float maxClimb = 0.4f;   // the highest step an agent walks up
+  float maxSlope = 45.0f;  // degrees
+  // Voxel sizes of the build. Walls and furniture keep to `cellSize`; it sets the build's cost (an
+  // airport of 60 x 60 takes about 40 ms at 0.2). Heights that are multiples of `cellHeight` (a
+  // power of two) come out exact, so that agents stand precisely on a floor at y = 0.
+  float cellSize = 0.2f;
+  float cellHeight = 0.0625f;
+  int maxAgents = 512;
+};
+
+}  // namespace airport

@@ -1,0 +1,309 @@
+#include "platform/nav/Navigation.h"
+
+#include <DetourCrowd.h>
+#include <DetourNavMeshQuery.h>
+
+#include <glm/geometric.hpp>
+#include <glm/gtc/type_ptr.hpp>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+
+#include "platform/nav/NavAgent.h"
+#include "platform/nav/NavShapes.h"
+
+namespace airport {
+namespace {
+
+// When an agent has arrived the crowd stops steering it, and once nobody walks the crowd stops
+// stepping. An agent arrives
+//   - this close to its destination and this slow (it then drifts a few millimetres at most), or
+//   - when, this near to it, kNearSteps steps bring it no closer: others stand in the way, and
+//     steering on would only have them all jostle for ever.
+constexpr float kArrivalDistance = 0.05f;
+constexpr float kArrivalSpeed = 0.25f;
+constexpr float kNearDistance = 0.25f;
+constexpr int kNearSteps = 30;      // long enough to come back from overshooting
+constexpr float kProgress = 0.01f;  // what the steps must gain
+// An arrived agent pushed farther than this off its destination walks back when told it again.
+constexpr float kReturnDistance = 0.3f;
+// A steering agent slower than this for kStillSteps steps waits, held up far from its destination:
+// until somebody else walks nothing would move it, so it does not keep the crowd stepping. A turn
+// through a standstill lasts a step or two.
+constexpr float kRestSpeed = 0.05f;
+constexpr int kStillSteps = 10;
+// Near its destination an agent steers straight for it: avoiding the others there only makes it
+// dither round the spot.
+constexpr float kAvoidanceRange = 0.7f;
+// Slower than this an agent keeps its facing rather than turning to a jitter.
+constexpr float kTurnSpeed = 0.1f;
+
+glm::vec3 ToVec(const float* v) { return {v[0], v[1], v[2]}; }
+
+float FlatDistance(const glm::vec3& a, const glm::vec3& b) { return std::hypot(a.x - b.x, a.z - b.z); }
+
+bool IsPlanning(const dtCrowdAgent& ag) {
+  return ag.targetState == DT_CROWDAGENT_TARGET_REQUESTING || ag.targetState == DT_CROWDAGENT_TARGET_WAITING_FOR_QUEUE ||
+         ag.targetState == DT_CROWDAGENT_TARGET_WAITING_FOR_PATH;
+}
+
+std::string PointText(const glm::vec3& p) {
+  char text[64];
+  std::snprintf(text, sizeof text, "(%.2f, %.2f, %.2f)", static_cast<double>(p.x), static_cast<double>(p.y),
+                static_cast<double>(p.z));
+  return text;
+}
+
+// Turns the node towards the way it walks, by at most `maxRadians`.
+void TurnTowards(Node& node, const glm::vec3& velocity, float maxRadians) {
+  const glm::quat current = node.Rotation();
+  const glm::quat target = LookRotation(glm::vec3(velocity.x, 0.0f, velocity.z));
+  const float cosHalf = std::min(1.0f, std::abs(glm::dot(current, target)));
+  const float angle = 2.0f * std::acos(cosHalf);
+  node.SetRotation(angle <= maxRadians ? target : Slerp(current, target, maxRadians / angle));
+}
+
+}  // namespace
+
+void Navigation::CrowdDeleter::operator()(dtCrowd* crowd) const { dtFreeCrowd(crowd); }
+
+Navigation::Navigation(World& world, NavSettings settings) : world_(world), settings_(settings) {
+  world_.AddSystem(*this);
+  world_.SetShared<Navigation>(this);
+}
+
+Navigation::~Navigation() {
+  for (NavAgent* agent : agents_) {
+    agent->navigation_ = nullptr;
+    agent->crowdIndex_ = -1;
+  }
+  if (world_.Shared<Navigation>() == this) world_.SetShared<Navigation>(nullptr);
+  world_.RemoveSystem(*this);
+}
+
+// --- the walkable area ---
+
+void Navigation::AddShape(NavShape& shape, bool floor) {
+  (floor ? floors_ : obstacles_).push_back(&shape);
+  needsBuild_ = true;
+}
+
+void Navigation::RemoveShape(NavShape& shape, bool floor) {
+  std::erase(floor ? floors_ : obstacles_, &shape);
+  needsBuild_ = true;
+}
+
+void Navigation::OnFrameBegin() {
+  if (needsBuild_) Rebuild();
+}
+
+void Navigation::Rebuild() {
+  needsBuild_ = false;
+  built_ = true;
+  for (NavAgent* agent : agents_) agent->crowdIndex_ = -1;
+  crowd_.reset();
+  area_.reset();
+
+  std::vector<NavBox> floors, obstacles;
+  floors.reserve(floors_.size());
+  obstacles.reserve(obstacles_.size());
+  for (const NavShape* s : floors_) floors.push_back(s->WorldBox());
+  for (const NavShape* s : obstacles_) obstacles.push_back(s->WorldBox());
+  std::string error;
+  area_ = WalkableArea::Build(floors, obstacles, settings_, error);
+  if (!area_) {
+    world_.Log().Write("Navigation: " + error + "; agents stand still");
+    return;
+  }
+
+  crowd_.reset(dtAllocCrowd());
+  if (!crowd_ || !crowd_->init(std::max(1, settings_.maxAgents), settings_.agentRadius, &area_->Mesh())) {
+    world_.Log().Write("Navigation: the crowd could not be made for " + std::to_string(settings_.maxAgents) +
+                       " agents; agents stand still");
+    crowd_.reset();
+    return;
+  }
+  dtObstacleAvoidanceParams avoidance;
+  std::memcpy(&avoidance, crowd_->getObstacleAvoidanceParams(0), sizeof(avoidance));
+  // Adaptive sampling of moderate depth: smooth enough for a queue, cheap enough for hundreds.
+  avoidance.velBias = 0.5f;
+  avoidance.adaptiveDivs = 5;
+  avoidance.adaptiveRings = 2;
+  avoidance.adaptiveDepth = 2;
+  crowd_->setObstacleAvoidanceParams(0, &avoidance);
+
+  walking_ = false;
+  for (NavAgent* agent : agents_) JoinCrowd(*agent);
+}
+
+// --- agents ---
+
+void Navigation::AddAgent(NavAgent& agent) {
+  agents_.push_back(&agent);
+  agent.crowdIndex_ = -1;
+  if (crowd_)
+    JoinCrowd(agent);
+  else if (!built_)
+    needsBuild_ = true;  // so that a scene without floors hears why its agents stand
+}
+
+void Navigation::RemoveAgent(NavAgent& agent) {
+  if (crowd_ && agent.crowdIndex_ >= 0) crowd_->removeAgent(agent.crowdIndex_);
+  agent.crowdIndex_ = -1;
+  std::erase(agents_, &agent);
+}
+
+dtCrowdAgentParams Navigation::Parameters(const NavAgent& agent) const {
+  dtCrowdAgentParams p{};
+  p.radius = settings_.agentRadius;
+  p.height = settings_.agentHeight;
+  p.maxAcceleration = agent.acceleration;
+  p.maxSpeed = agent.speed;
+  p.collisionQueryRange = settings_.agentRadius * 12.0f;
+  p.pathOptimizationRange = settings_.agentRadius * 30.0f;
+  // No separation: it pushes agents off destinations that lie close together, as a line's places do.
+  p.updateFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OPTIMIZE_VIS | DT_CROWD_OPTIMIZE_TOPO |
+                  (agent.avoiding_ ? DT_CROWD_OBSTACLE_AVOIDANCE : 0);
+  p.obstacleAvoidanceType = 0;
+  p.queryFilterType = 0;
+  p.userData = const_cast<NavAgent*>(&agent);
+  return p;
+}
+
+void Navigation::JoinCrowd(NavAgent& agent) {
+  agent.avoiding_ = agent.obstacleAvoidance;
+  const dtCrowdAgentParams params = Parameters(agent);
+  const glm::vec3 position = agent.GetNode().Position();
+  const int index = crowd_->addAgent(glm::value_ptr(position), &params);
+  if (index < 0) {
+    world_.Log().Write("NavAgent on '" + agent.GetNode().Path() + "': the crowd is full (" +
+                       std::to_string(settings_.maxAgents) + " agents), so it stands still");
+    return;
+  }
+  const dtCrowdAgent* ag = crowd_->getAgent(index);
+  if (ag->state == DT_CROWDAGENT_STATE_INVALID) {
+    crowd_->removeAgent(index);
+    if (!agent.reportedOffArea_)
+      world_.Log().Write("NavAgent on '" + agent.GetNode().Path() + "': it stands off the walkable area at " +
+                         PointText(position) + ", so it stands still");
+    agent.reportedOffArea_ = true;
+    return;
+  }
+  agent.crowdIndex_ = index;
+  agent.followed_ = ToVec(ag->npos);
+  agent.GetNode().SetPosition(agent.followed_);  // onto the floor
+  if (agent.hasDestination_) RequestDestination(agent);
+}
+
+void Navigation::RequestDestination(NavAgent& agent) {
+  if (!crowd_ || agent.crowdIndex_ < 0) return;  // asked for again once it is on the area
+  const float extents[3] = {2.0f, settings_.agentHeight, 2.0f};
+  dtPolyRef ref = 0;
+  glm::vec3 nearest;
+  crowd_->getNavMeshQuery()->findNearestPoly(glm::value_ptr(agent.destination_), extents, crowd_->getFilter(0), &ref,
+                                             glm::value_ptr(nearest));
+  if (ref == 0) {
+    if (!agent.reportedOffArea_)
+      world_.Log().Write("NavAgent on '" + agent.GetNode().Path() + "': its destination " +
+                         PointText(agent.destination_) + " is off the walkable area");
+    agent.reportedOffArea_ = true;
+    crowd_->resetMoveTarget(agent.crowdIndex_);
+    return;
+  }
+  UpdateAvoidance(agent, true);
+  crowd_->requestMoveTarget(agent.crowdIndex_, ref, glm::value_ptr(nearest));
+  agent.target_ = nearest;
+  agent.arrived_ = false;
+  agent.nearSteps_ = 0;
+  agent.stillSteps_ = 0;
+  walking_ = true;
+}
+
+void Navigation::ApplyParameters(const NavAgent& agent) {
+  if (!crowd_ || agent.crowdIndex_ < 0) return;
+  const dtCrowdAgentParams params = Parameters(agent);
+  crowd_->updateAgentParameters(agent.crowdIndex_, &params);
+}
+
+glm::vec3 Navigation::Velocity(const NavAgent& agent) const {
+  if (!walking_ || agent.crowdIndex_ < 0) return glm::vec3(0.0f);  // a resting crowd stands still
+  return ToVec(crowd_->getAgent(agent.crowdIndex_)->vel);
+}
+
+bool Navigation::HasArrivedAwayFrom(const NavAgent& agent) const {
+  return agent.crowdIndex_ >= 0 && agent.arrived_ && FlatDistance(agent.followed_, agent.target_) > kReturnDistance;
+}
+
+float Navigation::RemainingDistance(const NavAgent& agent) const {
+  if (agent.crowdIndex_ < 0) return FlatDistance(agent.GetNode().Position(), agent.destination_);
+  const dtCrowdAgent& ag = *crowd_->getAgent(agent.crowdIndex_);
+  if (ag.targetState != DT_CROWDAGENT_TARGET_VALID) return FlatDistance(agent.followed_, agent.target_);
+  // The crowd keeps the next few corners of the path; past the last of them count the straight line.
+  glm::vec3 at = ToVec(ag.npos);
+  float distance = 0.0f;
+  for (int i = 0; i < ag.ncorners; ++i) {
+    const glm::vec3 corner = ToVec(&ag.cornerVerts[i * 3]);
+    distance += FlatDistance(at, corner);
+    at = corner;
+    if (ag.cornerFlags[i] & DT_STRAIGHTPATH_END) return distance;
+  }
+  return distance + FlatDistance(at, ToVec(ag.corridor.getTarget()));
+}
+
+bool Navigation::HasArrived(NavAgent& agent, float distance, float speed) {
+  if (distance <= kArrivalDistance && speed <= kArrivalSpeed) return true;
+  if (distance > kNearDistance) {
+    agent.nearSteps_ = 0;
+    return false;
+  }
+  if (agent.nearSteps_ == 0) agent.nearFrom_ = distance;
+  if (++agent.nearSteps_ < kNearSteps) return false;
+  if (distance > agent.nearFrom_ - kProgress) return true;
+  agent.nearSteps_ = 0;  // closing in: watch the next steps
+  return false;
+}
+
+void Navigation::UpdateAvoidance(NavAgent& agent, bool avoid) {
+  avoid = avoid && agent.obstacleAvoidance;
+  if (avoid == agent.avoiding_) return;
+  agent.avoiding_ = avoid;
+  ApplyParameters(agent);
+}
+
+void Navigation::OnFrameUpdate() {
+  const float dt = world_.DeltaTime();
+  if (!crowd_ || !walking_ || dt <= 0.0f) return;
+  crowd_->update(dt, nullptr);
+  walking_ = false;
+  for (NavAgent* agent : agents_) {
+    if (agent->crowdIndex_ < 0) continue;
+    const dtCrowdAgent& ag = *crowd_->getAgent(agent->crowdIndex_);
+    const glm::vec3 position = ToVec(ag.npos);
+    // How fast it really went: pressed against others its velocity can be high while it stands.
+    const float speed = FlatDistance(position, agent->followed_) / dt;
+    Node& node = agent->GetNode();
+    if (position != agent->followed_) {
+      agent->followed_ = position;
+      node.SetPosition(position);
+    }
+    const glm::vec3 velocity = ToVec(ag.vel);
+    if (velocity.x * velocity.x + velocity.z * velocity.z > kTurnSpeed * kTurnSpeed)
+      TurnTowards(node, velocity, glm::radians(agent->angularSpeed) * dt);
+    const bool moving = speed > std::min(kRestSpeed, 0.5f * ag.params.maxSpeed);
+    agent->stillSteps_ = moving ? 0 : std::min(agent->stillSteps_ + 1, kStillSteps);
+    if (ag.targetState == DT_CROWDAGENT_TARGET_VALID) {
+      const float distance = FlatDistance(position, agent->target_);
+      UpdateAvoidance(*agent, distance > kAvoidanceRange);
+      if (HasArrived(*agent, distance, speed)) {
+        crowd_->resetMoveTarget(agent->crowdIndex_);
+        agent->arrived_ = true;
+      }
+    }
+    const bool steering = ag.targetState == DT_CROWDAGENT_TARGET_VALID && agent->stillSteps_ < kStillSteps;
+    walking_ = walking_ || moving || steering || IsPlanning(ag);
+  }
+}
+
+}  // namespace airport

@@ -1,0 +1,82 @@
+#pragma once
+
+#include <glm/vec3.hpp>
+
+#include <memory>
+#include <vector>
+
+#include "platform/core/World.h"
+#include "platform/nav/NavSettings.h"
+#include "platform/nav/WalkableArea.h"
+
+class dtCrowd;
+struct dtCrowdAgentParams;
+
+namespace airport {
+
+class NavAgent;
+class NavShape;
+
+// The world's navigation: builds the walkable area from the scene's NavFloor and NavObstacle
+// boxes and walks the NavAgents on it as one crowd. Constructing it adds it to the world as a
+// system and as the shared Navigation; it must not outlive the world.
+//
+// The area is built at the start of the first frame after floors or obstacles appeared or went
+// away (normally the first frame of the scene); agents that walk are re-planned on the new area.
+// The crowd walks once per frame, after the components' frame calls, so destinations set until
+// then take effect in that frame's step; frames in which nobody walks skip the crowd entirely.
+class Navigation final : public WorldSystem {
+public:
+  explicit Navigation(World& world, NavSettings settings = {});
+  Navigation(const Navigation&) = delete;
+  Navigation& operator=(const Navigation&) = delete;
+  ~Navigation() override;
+
+  const NavSettings& Settings() const { return settings_; }
+  // Null until the first build, or when the scene's boxes make no walkable area.
+  const WalkableArea* Area() const { return area_.get(); }
+  // Where a body moving from `from` to `to` ends up on the walkable area (see WalkableArea);
+  // without an area the move is free.
+  glm::vec3 ClampMove(const glm::vec3& from, const glm::vec3& to) const {
+    return area_ ? area_->ClampMove(from, to) : to;
+  }
+  // Some agent is on its way (or pushed off its destination); otherwise the crowd rests.
+  bool IsAnyoneWalking() const { return walking_; }
+
+  void OnFrameBegin() override;
+  void OnFrameUpdate() override;
+
+private:
+  friend class NavAgent;
+  friend class NavShape;
+  struct CrowdDeleter {
+    void operator()(dtCrowd* crowd) const;
+  };
+
+  void AddShape(NavShape& shape, bool floor);
+  void RemoveShape(NavShape& shape, bool floor);
+  void AddAgent(NavAgent& agent);
+  void RemoveAgent(NavAgent& agent);
+  void Rebuild();
+  void JoinCrowd(NavAgent& agent);
+  void RequestDestination(NavAgent& agent);
+  void ApplyParameters(const NavAgent& agent);
+  dtCrowdAgentParams Parameters(const NavAgent& agent) const;
+  glm::vec3 Velocity(const NavAgent& agent) const;
+  float RemainingDistance(const NavAgent& agent) const;
+  bool HasArrivedAwayFrom(const NavAgent& agent) const;
+  static bool HasArrived(NavAgent& agent, float distance, float speed);
+  void UpdateAvoidance(NavAgent& agent, bool avoid);
+
+  World& world_;
+  NavSettings settings_;
+  std::vector<NavShape*> floors_, obstacles_;
+  std::vector<NavAgent*> agents_;
+  std::unique_ptr<WalkableArea> area_;
+  std::unique_ptr<dtCrowd, CrowdDeleter> crowd_;
+  bool needsBuild_ = false;
+  bool built_ = false;  // a build was tried
+  bool walking_ = false;
+};
+
+}  // namespace airport

@@ -1,0 +1,47 @@
+#pragma once
+
+#include <glm/vec3.hpp>
+
+#include <memory>
+#include <span>
+#include <string>
+
+#include "platform/nav/NavSettings.h"
+#include "platform/nav/NavShapes.h"
+
+class dtNavMesh;
+class dtNavMeshQuery;
+
+namespace airport {
+
+// The navigation mesh of a scene: the floors' top faces, less the obstacles' footprints widened by
+// the agent radius. Built once from boxes; afterwards read only.
+class WalkableArea {
+public:
+  // Builds the area; null when it cannot be built, with the reason in `error`.
+  static std::unique_ptr<WalkableArea> Build(std::span<const NavBox> floors, std::span<const NavBox> obstacles,
+                                             const NavSettings& settings, std::string& error);
+  WalkableArea(const WalkableArea&) = delete;
+  WalkableArea& operator=(const WalkableArea&) = delete;
+  ~WalkableArea();
+
+  // Where a body that tries to move from `from` to `to` ends up on the floor: walls and furniture
+  // stop it and it slides along them. Only the horizontal move is constrained; the height is
+  // `to`'s. A body far from any floor moves freely.
+  glm::vec3 ClampMove(const glm::vec3& from, const glm::vec3& to) const;
+  // The nearest point of the area within reach of `point`, if there is one.
+  bool NearestPoint(const glm::vec3& point, glm::vec3& nearest) const;
+
+  dtNavMesh& Mesh() const { return *mesh_; }
+  int PolygonCount() const { return polygonCount_; }
+  const NavSettings& Settings() const { return settings_; }
+
+private:
+  WalkableArea() = default;
+  NavSettings settings_;
+  dtNavMesh* mesh_ = nullptr;
+  dtNavMeshQuery* query_ = nullptr;
+  int polygonCount_ = 0;
+};
+
+}  // namespace airport

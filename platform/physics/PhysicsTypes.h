@@ -1,0 +1,10 @@
+#pragma once
+
+namespace airport {
+
+class ComponentRegistry;
+
+// Colliders and bodies, for scene files.
+void RegisterPhysicsTypes(ComponentRegistry& registry);
+
+}  // namespace airport

@@ -1,0 +1,36 @@
+#pragma once
+
+#include <vector>
+
+#include "platform/render/UiLayout.h"
+
+namespace airport {
+class World;
+}
+
+namespace airport::render {
+
+class Font;
+class Overlay;
+struct RenderView;
+
+// Lays out every canvas of the world and adds what its widgets show to the overlay: world canvases
+// first, the farthest first, then screen canvases by their order. Images draw their sprite
+// ("circle", "ring", "rounded" or, for any other name, a plain rectangle) in their colour; a fill
+// image shows the left part given by its fill amount; labels centre their text in their box.
+class InterfacePainter {
+public:
+  void Paint(const World& world, const RenderView& view, const Font& font, Overlay& overlay);
+
+private:
+  struct Placed {
+    const UiCanvas* canvas;
+    UiBox box;
+    float scale;  // pixels per canvas unit
+    float depth;  // distance in front of the eye, for world canvases
+  };
+  void Collect(const Node& node, const RenderView& view);
+  std::vector<Placed> placed_;  // reused every frame
+};
+
+}  // namespace airport::render

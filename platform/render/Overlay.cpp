@@ -1,0 +1,54 @@
+#include "platform/render/Overlay.h"
+
+#include <algorithm>
+
+namespace airport::render {
+
+void Overlay::Corner(glm::vec2 p, glm::vec2 uv, const glm::vec4& colour, Fill fill, const glm::vec4& box) {
+  vertices_.push_back({p, uv, colour, box, static_cast<float>(fill)});
+}
+
+void Overlay::Quad(glm::vec2 min, glm::vec2 max, const glm::vec4& colour, Fill fill) {
+  Corner(min, {0, 0}, colour, fill);
+  Corner({max.x, min.y}, {1, 0}, colour, fill);
+  Corner(max, {1, 1}, colour, fill);
+  Corner(min, {0, 0}, colour, fill);
+  Corner(max, {1, 1}, colour, fill);
+  Corner({min.x, max.y}, {0, 1}, colour, fill);
+}
+
+void Overlay::RoundedBox(glm::vec2 min, glm::vec2 max, float radius, const glm::vec4& colour) {
+  const glm::vec2 half = (max - min) * 0.5f;
+  const glm::vec4 box{half, std::clamp(radius, 0.0f, std::min(half.x, half.y)), 0.0f};
+  const glm::vec2 corners[6] = {min, {max.x, min.y}, max, min, max, {min.x, max.y}};
+  for (const glm::vec2& c : corners) Corner(c, c - (min + half), colour, Fill::Rounded, box);
+}
+
+void Overlay::Text(const Font& font, std::string_view text, glm::vec2 pen, float size, float align,
+                   const glm::vec4& colour) {
+  std::size_t lineStart = 0;
+  while (lineStart <= text.size()) {
+    std::size_t lineEnd = text.find('\n', lineStart);
+    if (lineEnd == std::string_view::npos) lineEnd = text.size();
+    const std::string_view line = text.substr(lineStart, lineEnd - lineStart);
+    float x = pen.x - font.Measure(line) * size * align;
+    for (std::size_t i = 0; i < line.size();) {
+      const Font::Glyph& g = font.Find(Font::NextCodepoint(line, i));
+      if (g.x1 > g.x0) {
+        const glm::vec2 a{x + g.x0 * size, pen.y + g.y0 * size}, b{x + g.x1 * size, pen.y + g.y1 * size};
+        // The atlas rows run downwards, the screen's upwards.
+        Corner(a, {g.u0, g.v1}, colour, Fill::Text);
+        Corner({b.x, a.y}, {g.u1, g.v1}, colour, Fill::Text);
+        Corner(b, {g.u1, g.v0}, colour, Fill::Text);
+        Corner(a, {g.u0, g.v1}, colour, Fill::Text);
+        Corner(b, {g.u1, g.v0}, colour, Fill::Text);
+        Corner({a.x, b.y}, {g.u0, g.v0}, colour, Fill::Text);
+      }
+      x += g.advance * size;
+    }
+    pen.y -= font.LineHeight() * size;
+    lineStart = lineEnd + 1;
+  }
+}
+
+}  // namespace airport::render

@@ -1,0 +1,44 @@
+#pragma once
+
+#include <glm/vec2.hpp>
+#include <glm/vec4.hpp>
+
+#include <string_view>
+#include <vector>
+
+#include "platform/render/Font.h"
+
+namespace airport::render {
+
+// How the overlay's fragment shader fills a quad.
+enum class Fill : int { Solid = 0, Text = 1, Disc = 2, Ring = 3, Rounded = 4 };
+
+struct OverlayVertex {
+  glm::vec2 position;  // framebuffer pixels, origin bottom left
+  glm::vec2 uv;        // atlas coordinates for text; pixels from the centre for a rounded box; else 0..1
+  glm::vec4 colour;
+  glm::vec4 box;       // rounded box: half width, half height, corner radius (pixels)
+  float fill;
+};
+
+// The 2D batch drawn over the scene: world labels first, then the interface, in the order added.
+// Rebuilt every frame into the same storage.
+class Overlay {
+public:
+  void Clear() { vertices_.clear(); }
+  // A filled rectangle, or the disc or ring inscribed in it.
+  void Quad(glm::vec2 min, glm::vec2 max, const glm::vec4& colour, Fill fill = Fill::Solid);
+  // A rectangle with round corners of `radius` pixels (at most half the shorter side).
+  void RoundedBox(glm::vec2 min, glm::vec2 max, float radius, const glm::vec4& colour);
+  // One or more lines of text whose first baseline starts at `pen`; `size` is the font size in
+  // pixels. `align` 0 starts each line at pen.x, 0.5 centres it on pen.x, 1 ends it there.
+  void Text(const Font& font, std::string_view text, glm::vec2 pen, float size, float align, const glm::vec4& colour);
+
+  const std::vector<OverlayVertex>& Vertices() const { return vertices_; }
+
+private:
+  void Corner(glm::vec2 p, glm::vec2 uv, const glm::vec4& colour, Fill fill, const glm::vec4& box = glm::vec4(0.0f));
+  std::vector<OverlayVertex> vertices_;  // six per quad
+};
+
+}  // namespace airport::render

@@ -1,0 +1,47 @@
+#pragma once
+
+// Scene files: the designed nodes, their components with every designer-set value, the references
+// between them and the templates the game copies. The format is described in scenes/README.md.
+
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace airport {
+
+class Component;
+class ComponentRegistry;
+class Node;
+class World;
+struct ComponentType;
+
+// What a scene file made: its root nodes, not yet spawned, and its templates.
+struct LoadedScene {
+  std::vector<Node*> roots;
+  std::vector<Node*> templates;
+};
+
+struct SceneLoadResult {
+  // Empty when the scene loaded; else one line naming the file, the node path, the component and
+  // the field: "<file>: <node path>: <Component>.<field>: <what is wrong>".
+  std::string error;
+  LoadedScene scene;
+};
+
+// Builds the scene in `text` (called `fileName` in messages) into the world, unborn, once every
+// component and field is known, every value has its type, every reference resolves and every
+// component's own data check passes. A refused scene leaves the world untouched. Any text is safe
+// to give.
+SceneLoadResult LoadScene(World& world, const ComponentRegistry& registry, std::string_view text,
+                          std::string_view fileName);
+SceneLoadResult LoadSceneFile(World& world, const ComponentRegistry& registry, const std::filesystem::path& file);
+
+// Brings a loaded scene to life: creation calls now, first-frame calls at the next frame.
+void SpawnScene(World& world, const LoadedScene& scene);
+
+// The component that "path#Type" names on a node: its first component of that type (or of a type
+// derived from it).
+Component* FindComponent(const Node& node, const ComponentType& type);
+
+}  // namespace airport

@@ -1,0 +1,183 @@
+// Clip players in frames of 1/60 s: playing, ending, queueing with a blend, and moving a target.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "platform/anim/AnimTypes.h"
+#include "platform/anim/ClipPlayer.h"
+#include "platform/core/World.h"
+
+namespace airport {
+namespace {
+
+constexpr float kFrame = 1.0f / 60.0f;
+
+AnimationClip Clip(std::string name, float length, std::vector<Vec3Key> positions = {}, bool loop = false) {
+  AnimationClip clip;
+  clip.name = std::move(name);
+  clip.length = length;
+  clip.loop = loop;
+  clip.positionKeys = std::move(positions);
+  return clip;
+}
+
+class ClipPlayerTest : public ::testing::Test {
+protected:
+  ClipPlayerTest() {
+    Node& node = world.CreateNode("Counter");
+    player = &node.AddComponent<ClipPlayer>();
+    target = &world.CreateNode("Label", &node);
+    player->target = target;
+    // Slides the label 2 units along x over its second.
+    player->clips.push_back(Clip("Slide", 1.0f, {{0, {0, 0, 0}}, {1, {2, 0, 0}}}));
+    player->clips.push_back(Clip("Rise", 1.0f, {{0, {0, 0, 0}}, {1, {0, 4, 0}}}));
+    player->clips.push_back(Clip("Pulse", 0.5f));
+    player->clips.push_back(Clip("Idle", 0.5f, {{0, {0, 1, 0}}}, true));
+    world.Spawn(node);
+    world.RunFrame(kFrame);
+  }
+  void Frames(int count) {
+    for (int i = 0; i < count; ++i) world.RunFrame(kFrame);
+  }
+  float X() const { return target->LocalPosition().x; }
+
+  World world;
+  ClipPlayer* player = nullptr;
+  Node* target = nullptr;
+};
+
+TEST_F(ClipPlayerTest, AClipPlaysForItsLengthAndLeavesItsLastPose) {
+  player->Play("Slide");
+  EXPECT_TRUE(player->IsPlaying("Slide"));
+  EXPECT_EQ(X(), 0.0f);  // the first pose at once
+  Frames(30);
+  EXPECT_NEAR(X(), 1.0f, 1e-4f);
+  Frames(29);
+  EXPECT_TRUE(player->IsPlaying("Slide"));
+  Frames(1);
+  EXPECT_FALSE(player->IsPlaying());
+  EXPECT_NEAR(X(), 2.0f, 1e-5f);
+  Frames(10);
+  EXPECT_NEAR(X(), 2.0f, 1e-5f);
+}
+
+TEST_F(ClipPlayerTest, PlayingAPlayingClipAgainGoesOnFromWhereItIs) {
+  player->Play("Slide");
+  Frames(30);
+  player->Play("Slide");
+  EXPECT_NEAR(X(), 1.0f, 1e-4f);
+  Frames(30);
+  EXPECT_FALSE(player->IsPlaying("Slide"));
+}
+
+TEST_F(ClipPlayerTest, PlayingAnotherClipStopsTheFirstAndStopLeavesThePose) {
+  player->Play("Slide");
+  Frames(15);
+  player->Play("Pulse");
+  EXPECT_FALSE(player->IsPlaying("Slide"));
+  EXPECT_TRUE(player->IsPlaying("Pulse"));
+  player->Play("Rise");
+  Frames(15);
+  player->Stop();
+  EXPECT_FALSE(player->IsPlaying());
+  const glm::vec3 held = target->LocalPosition();
+  Frames(5);
+  EXPECT_EQ(target->LocalPosition(), held);
+  EXPECT_NEAR(held.y, 1.0f, 1e-4f);
+}
+
+TEST_F(ClipPlayerTest, AnUnknownClipChangesNothing) {
+  player->Play("Slide");
+  player->Play("Missing");
+  player->PlayQueued("Missing");
+  EXPECT_TRUE(player->IsPlaying("Slide"));
+  EXPECT_FALSE(player->IsPlaying("Missing"));
+}
+
+TEST_F(ClipPlayerTest, AQueuedClipStartsAtOnceWhenNothingPlays) {
+  player->PlayQueued("Pulse");
+  EXPECT_TRUE(player->IsPlaying("Pulse"));
+}
+
+TEST_F(ClipPlayerTest, AQueuedClipBlendsInOverTheLastStretchOfThePlayingOne) {
+  player->Play("Slide");
+  player->PlayQueued("Rise", 0.25f);
+  Frames(44);
+  EXPECT_FALSE(player->IsPlaying("Rise"));  // waits until 0.25 s before the end
+  Frames(8);  // slide at 0.87 s: the rise has run 0.12 s and weighs about half
+  EXPECT_TRUE(player->IsPlaying("Rise"));
+  const glm::vec3 blended = target->LocalPosition();
+  EXPECT_NEAR(blended.x, 0.5f * 2 * (52.0f / 60.0f), 0.1f);
+  EXPECT_NEAR(blended.y, 0.5f * 4 * (7.0f / 60.0f), 0.1f);
+  Frames(10);
+  EXPECT_FALSE(player->IsPlaying("Slide"));
+  EXPECT_TRUE(player->IsPlaying("Rise"));
+  EXPECT_NEAR(target->LocalPosition().x, 0.0f, 1e-4f);  // the rise alone moves the label now
+}
+
+TEST_F(ClipPlayerTest, QueuedClipsPlayInTurn) {
+  player->Play("Pulse");
+  player->PlayQueued("Slide", 0.0f);
+  player->PlayQueued("Pulse", 0.0f);
+  Frames(30);
+  EXPECT_TRUE(player->IsPlaying("Slide"));
+  EXPECT_FALSE(player->IsPlaying("Pulse"));
+  Frames(60);
+  EXPECT_TRUE(player->IsPlaying("Pulse"));
+}
+
+TEST_F(ClipPlayerTest, ALoopingClipNeverEndsSoNothingQueuedBehindItStarts) {
+  player->Play("Idle");
+  player->PlayQueued("Pulse");
+  Frames(120);
+  EXPECT_TRUE(player->IsPlaying("Idle"));
+  EXPECT_FALSE(player->IsPlaying("Pulse"));
+}
+
+TEST_F(ClipPlayerTest, TheGameSpeedScalesClips) {
+  world.SetTimeScale(2.0f);
+  player->Play("Pulse");
+  Frames(14);
+  EXPECT_TRUE(player->IsPlaying("Pulse"));
+  Frames(1);
+  EXPECT_FALSE(player->IsPlaying("Pulse"));
+}
+
+TEST_F(ClipPlayerTest, RotationAndScaleKeysTurnAndGrowTheTarget) {
+  AnimationClip spin = Clip("Spin", 1.0f);
+  spin.rotationKeys = {{0, {0, 0, 0}}, {1, {0, 90, 0}}};
+  spin.scaleKeys = {{0, {1, 1, 1}}, {0.5f, {2, 2, 2}}};
+  player->clips.push_back(spin);
+  player->Play("Spin");
+  Frames(30);
+  EXPECT_NEAR(target->LocalEulerAngles().y, 45.0f, 0.5f);
+  EXPECT_NEAR(target->LocalScale().x, 2.0f, 1e-4f);  // held after its last key
+}
+
+TEST(ClipData, ClipsThatCannotPlayAreRefusedNamingTheField) {
+  ComponentRegistry registry;
+  RegisterAnimTypes(registry);
+  const ComponentType* type = registry.Find("ClipPlayer");
+  ASSERT_NE(type, nullptr);
+  ASSERT_NE(registry.Find("Animator"), nullptr);
+  struct Case {
+    std::vector<AnimationClip> clips;
+    std::string message;
+  };
+  const Case cases[] = {
+      {{Clip("A", 1.0f)}, ""},
+      {{Clip("A", 0.0f)}, "clips[0].length: must be above 0"},
+      {{Clip("A", 1.0f), Clip("A", 1.0f)}, "clips[1].name: \"A\" is used twice"},
+      {{Clip("", 1.0f)}, "clips[0].name: a clip needs a name"},
+      {{Clip("A", 1.0f, {{0.5f, {}}, {0.2f, {}}})}, "clips[0].positionKeys[1].time: keys must be in time order"},
+      {{Clip("A", 1.0f, {{1.5f, {}}})}, "clips[0].positionKeys[0].time: must lie within the clip"},
+  };
+  for (const Case& c : cases) {
+    ClipPlayer player;
+    player.clips = c.clips;
+    EXPECT_EQ(type->check(player), c.message);
+  }
+}
+
+}  // namespace
+}  // namespace airport

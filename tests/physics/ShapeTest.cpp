@@ -1,0 +1,80 @@
+// Which shapes overlap: the zone is always at the origin, the other collider placed, turned and
+// scaled by the case. Touching counts as overlapping.
+#include "tests/physics/PhysicsFixture.h"
+
+namespace airport::testing {
+namespace {
+
+struct ShapeCase {
+  const char* name;
+  bool zoneIsSphere;
+  glm::vec3 zoneSize;  // box size, or x as the sphere's radius
+  glm::vec3 zoneTurn;  // Euler degrees
+  bool otherIsSphere;
+  glm::vec3 otherSize;
+  glm::vec3 otherPosition;
+  glm::vec3 otherTurn;
+  glm::vec3 otherScale;
+  bool overlaps;
+};
+
+const ShapeCase kShapeCases[] = {
+    // spheres: the reach is the sum of the radii
+    {"SpheresJustInReach", true, {1, 0, 0}, {}, true, {0.5f, 0, 0}, {1.49f, 0, 0}, {}, {1, 1, 1}, true},
+    {"SpheresJustOutOfReach", true, {1, 0, 0}, {}, true, {0.5f, 0, 0}, {1.51f, 0, 0}, {}, {1, 1, 1}, false},
+    {"SphereScaledByItsLargestAxis", true, {1, 0, 0}, {}, true, {0.5f, 0, 0}, {1.9f, 0, 0}, {}, {1, 2, 1}, true},
+    // a sphere and a box: the distance to the box's nearest point
+    {"SphereFacingABoxSide", false, {2, 2, 2}, {}, true, {0.5f, 0, 0}, {1.45f, 0, 0}, {}, {1, 1, 1}, true},
+    {"SphereNearABoxCornerButNotTouching", false, {2, 2, 2}, {}, true, {0.5f, 0, 0}, {1.4f, 0, 1.4f}, {}, {1, 1, 1}, false},
+    {"SphereTouchingATurnedBoxCorner", false, {2, 2, 2}, {0, 45, 0}, true, {0.1f, 0, 0}, {1.45f, 0, 0}, {}, {1, 1, 1}, true},
+    {"SphereBesideAnUnturnedBox", false, {2, 2, 2}, {}, true, {0.1f, 0, 0}, {1.2f, 0, 0}, {}, {1, 1, 1}, false},
+    {"SphereAboveABox", false, {2, 2, 2}, {}, true, {0.5f, 0, 0}, {0, 1.6f, 0}, {}, {1, 1, 1}, false},
+    {"SphereInsideABox", false, {4, 4, 4}, {}, true, {0.5f, 0, 0}, {0.5f, 0, 0.5f}, {}, {1, 1, 1}, true},
+    // two boxes: turned boxes whose bounding boxes meet but which do not
+    {"BoxesSideBySide", false, {2, 2, 2}, {}, false, {2, 2, 2}, {1.99f, 0, 0}, {}, {1, 1, 1}, true},
+    {"BoxesApart", false, {2, 2, 2}, {}, false, {2, 2, 2}, {2.01f, 0, 0}, {}, {1, 1, 1}, false},
+    {"TurnedBoxCornerIntoAFace", false, {2, 2, 2}, {}, false, {2, 2, 2}, {2.3f, 0, 0}, {0, 45, 0}, {1, 1, 1}, true},
+    {"TurnedBoxesCornerToCorner", false, {2, 2, 2}, {0, 45, 0}, false, {2, 2, 2}, {2.2f, 0, 2.2f}, {0, 45, 0}, {1, 1, 1}, false},
+    {"ThinTurnedBoxAcrossAnEdge", false, {2, 2, 2}, {}, false, {4, 0.1f, 0.1f}, {2.2f, 0, 2.2f}, {0, 45, 0}, {1, 1, 1}, false},
+    {"ScaledBoxReaching", false, {2, 2, 2}, {}, false, {1, 1, 1}, {2.4f, 0, 0}, {}, {3, 1, 1}, true},
+};
+
+void PrintTo(const ShapeCase& c, std::ostream* out) { *out << c.name; }
+
+class Shapes : public PhysicsTest, public ::testing::WithParamInterface<ShapeCase> {};
+
+TEST_P(Shapes, OverlapAsTheirGeometrySays) {
+  const ShapeCase& c = GetParam();
+  Node& zone = c.zoneIsSphere ? Ball("Zone", {0, 0, 0}, c.zoneSize.x, true, false)
+                              : Box("Zone", {0, 0, 0}, c.zoneSize, true, false);
+  zone.SetEulerAngles(c.zoneTurn);
+  world.Spawn(zone);
+  Node& other = c.otherIsSphere ? Ball("Other", c.otherPosition, c.otherSize.x, false, false)
+                                : Box("Other", c.otherPosition, c.otherSize, false, false);
+  other.SetEulerAngles(c.otherTurn);
+  other.SetLocalScale(c.otherScale);
+  world.Spawn(other);
+  const Lines expected = c.overlaps ? Lines{"Zone enter Other", "Other enter Zone"} : Lines{};
+  EXPECT_EQ(Run(), expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Physics, Shapes, ::testing::ValuesIn(kShapeCases),
+                         [](const auto& each) { return std::string(each.param.name); });
+
+TEST_F(PhysicsTest, AColliderFollowsItsParentAndItsOwnCentre) {
+  Zone("Zone");
+  Node& cart = world.CreateNode("Cart");
+  cart.SetPosition({10, 0, 0});
+  Node& load = world.CreateNode("Load", &cart);
+  auto& sphere = load.AddComponent<SphereCollider>();
+  sphere.radius = 0.25f;
+  sphere.center = {0, 0, 1};
+  load.AddComponent<ZoneLog>().lines = &heard;
+  world.Spawn(cart);
+  EXPECT_EQ(Run(), Lines{});
+  cart.SetPosition({0, 0, -1.5f});  // the centre lands at z = -0.5, inside the zone
+  EXPECT_EQ(Run(), (Lines{"Zone enter Load", "Load enter Zone"}));
+}
+
+}  // namespace
+}  // namespace airport::testing

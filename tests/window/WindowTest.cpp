@@ -1,0 +1,253 @@
+// The game in its window, on a virtual display of its own (with-display): the airport scene as the
+// player sees it, the mouse as the finger, and the command line of the window.
+#include <gtest/gtest.h>
+
+#include <stb/stb_image.h>
+
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+
+#include <glm/geometric.hpp>
+
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "app/ComponentTypes.h"
+#include "app/GameSession.h"
+#include "app/Options.h"
+#include "app/WindowApp.h"
+#include "game/frame/ResourceDataScriptable.h"
+#include "platform/ui/TextLabel.h"
+#include "platform/camera/Camera.h"
+#include "platform/camera/MainCamera.h"
+#include "platform/core/World.h"
+#include "tests/store/TempDir.h"
+
+extern char** environ;
+
+namespace airport {
+namespace {
+
+namespace fs = std::filesystem;
+
+// The designed colours that must be seen (scenes/airport.json).
+const glm::vec3 kPlayerColour{1.0f, 0.45f, 0.05f};
+const glm::vec3 kFloorColour{0.88f, 0.86f, 0.80f};
+
+struct Picture {
+  int width = 0, height = 0;
+  std::vector<std::uint8_t> rgba;
+
+  static Picture Read(const fs::path& file) {
+    Picture p;
+    int channels = 0;
+    if (unsigned char* data = stbi_load(file.c_str(), &p.width, &p.height, &channels, 4)) {
+      p.rgba.assign(data, data + static_cast<std::size_t>(p.width) * static_cast<std::size_t>(p.height) * 4);
+      stbi_image_free(data);
+    }
+    return p;
+  }
+  // At a screen point (origin bottom left, as the cameras give them).
+  glm::vec3 At(glm::vec2 screen) const {
+    const int x = std::clamp(static_cast<int>(screen.x), 0, width - 1);
+    const int y = std::clamp(height - 1 - static_cast<int>(screen.y), 0, height - 1);
+    const std::size_t i = (static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x)) * 4;
+    return glm::vec3(rgba[i], rgba[i + 1], rgba[i + 2]) / 255.0f;
+  }
+  std::size_t DistinctColours() const {
+    std::set<std::uint32_t> seen;
+    for (std::size_t i = 0; i + 3 < rgba.size(); i += 4)
+      seen.insert(rgba[i] << 16 | rgba[i + 1] << 8 | rgba[i + 2]);
+    return seen.size();
+  }
+};
+
+float Brightness(glm::vec3 c) { return c.r + c.g + c.b; }
+
+// Light and shade scale a colour; the hue stays. Colours compared at the same brightness.
+float HueDistance(glm::vec3 seen, glm::vec3 designed) {
+  return glm::distance(seen / (seen.r + seen.g + seen.b + 1e-4f), designed / (designed.r + designed.g + designed.b));
+}
+
+// The airport scene in a hidden window, with progress of its own.
+class WindowTest : public ::testing::Test {
+protected:
+  WindowTest() {
+    RegisterComponentTypes(registry);
+    options.saveDir = temp.Path() / "save";
+  }
+  void Open() {
+    session = std::make_unique<GameSession>(options, registry);
+    ASSERT_EQ(session->Start(), "");
+    app = std::make_unique<WindowApp>(*session);
+    std::string error;
+    ASSERT_TRUE(app->Open(false, error)) << error;
+  }
+  void Run(double seconds) {
+    for (int i = 0; i < static_cast<int>(seconds * 60.0 + 0.5); ++i) ASSERT_EQ(session->RunFrame(), "");
+  }
+  Node& Player() const { return *session->GetWorld().FindByPath("Airport/Player"); }
+  glm::vec2 OnScreen(glm::vec3 world) const { return glm::vec2(session->Screen().Get()->WorldToScreenPoint(world)); }
+
+  testing::TempDir temp;
+  ComponentRegistry registry;
+  Options options;
+  std::unique_ptr<GameSession> session;
+  std::unique_ptr<WindowApp> app;
+};
+
+TEST_F(WindowTest, TheScreenshotShowsTheAirportAsDesigned) {
+  Open();
+  const fs::path file = temp.Path() / "airport.png";
+  std::string error;
+  ASSERT_TRUE(app->Screenshot(file.string(), 0.5, options.dt, error)) << error;
+  const Picture picture = Picture::Read(file);
+  ASSERT_EQ(picture.width, 540);
+  ASSERT_EQ(picture.height, 960);
+  EXPECT_GT(picture.DistinctColours(), 200u) << "a scene, not a blank";
+
+  const glm::vec3 player = Player().Position();
+  const glm::vec3 torso = picture.At(OnScreen(player + glm::vec3(0, 1.1f, 0)));
+  EXPECT_LT(HueDistance(torso, kPlayerColour), 0.06f) << "the player's own colour on the player";
+  const glm::vec3 floor = picture.At(OnScreen(player + glm::vec3(2.5f, 0, -1.5f)));
+  EXPECT_LT(HueDistance(floor, kFloorColour), 0.03f) << "the floor beside the player";
+  EXPECT_GT(floor.r, 0.6f) << "a pale floor";
+  EXPECT_LT(Brightness(picture.At({30, 960 - 30})), 0.4f * Brightness(floor)) << "the dark cash panel at the top left";
+}
+
+TEST_F(WindowTest, ThePictureHasTheWindowsSize) {
+  options.screenSize = {270, 480};
+  Open();
+  const fs::path file = temp.Path() / "small.png";
+  std::string error;
+  ASSERT_TRUE(app->Screenshot(file.string(), 0.0, options.dt, error)) << error;
+  const Picture picture = Picture::Read(file);
+  EXPECT_EQ(picture.width, 270);
+  EXPECT_EQ(picture.height, 480);
+  EXPECT_LT(Brightness(picture.At({15, 480 - 15})), 1.0f) << "the interface scales with the window";
+  EXPECT_GT(Brightness(picture.At({15, 480 - 50})), 1.5f) << "and no more";
+  EXPECT_FALSE(app->Screenshot((temp.Path() / "missing" / "x.png").string(), 0.0, options.dt, error));
+  EXPECT_NE(error.find("cannot write"), std::string::npos) << error;
+}
+
+TEST_F(WindowTest, APressAndDragOfTheMouseWalksThePlayer) {
+  Open();
+  Run(0.2);
+  const glm::vec3 start = Player().Position();
+  const glm::vec2 centre{270, 480};
+  app->PointerPressed(centre);
+  Run(0.1);
+  for (int step = 1; step <= 10; ++step) {  // drag upwards: away from the camera
+    app->PointerMoved(centre + glm::vec2(0, 12.0f * static_cast<float>(step)));
+    Run(1.0 / 60.0);
+  }
+  Run(1.0);
+  const glm::vec3 walked = Player().Position() - start;
+  EXPECT_GT(walked.z, 2.0f) << "up the screen is up the hall";
+  EXPECT_LT(std::abs(walked.x), 0.5f);
+  app->PointerReleased(centre + glm::vec2(0, 120));
+  Run(0.1);
+  const glm::vec3 stopped = Player().Position();
+  Run(0.5);
+  EXPECT_LT(glm::distance(Player().Position(), stopped), 0.01f) << "letting go stops the player";
+}
+
+TEST_F(WindowTest, WalkingOverTheCashPileCollectsItsCash) {
+  Open();
+  auto& cash = *session->GetWorld().FindByPath("Airport/Game/Cash")->GetComponent<ResourceDataScriptable>();
+  auto& shown = *session->GetWorld().FindByPath("Airport/Game/Hud/CashPanel/Amount")->GetComponent<TextLabel>();
+  const float before = cash.Value();
+  EXPECT_EQ(shown.Text(), "50") << "a new game starts with 50";
+  const glm::vec2 centre{270, 480};
+  app->PointerPressed(centre);
+  Run(1.0 / 60.0);
+  app->PointerMoved(centre + glm::vec2(22, 29));  // up and to the right, towards the pile by the desk
+  Run(2.5);
+  app->PointerReleased(centre + glm::vec2(22, 29));
+  Run(1.0);
+  EXPECT_GE(cash.Value(), before + 18 * 5) << "all 18 notes of 5 in the pile";
+  EXPECT_NE(shown.Text(), "50") << "the counter shows it";
+}
+
+// --- the program ---
+
+struct Outcome {
+  int exitCode = -1;
+  std::string err;
+};
+
+Outcome RunProgram(std::vector<std::string> args, bool withDisplay, const fs::path& folder) {
+  std::vector<std::string> environment;
+  for (char** e = environ; *e; ++e) {
+    const std::string entry = *e;
+    if (!withDisplay && (entry.starts_with("DISPLAY=") || entry.starts_with("WAYLAND_DISPLAY="))) continue;
+    environment.push_back(entry);
+  }
+  std::vector<char*> envp;
+  for (std::string& e : environment) envp.push_back(e.data());
+  envp.push_back(nullptr);
+  args.insert(args.begin(), AIRPORT_BIN);
+  std::vector<char*> argv;
+  for (std::string& a : args) argv.push_back(a.data());
+  argv.push_back(nullptr);
+  const fs::path err = folder / "stderr";
+  posix_spawn_file_actions_t files;
+  posix_spawn_file_actions_init(&files);
+  posix_spawn_file_actions_addopen(&files, 1, "/dev/null", O_WRONLY, 0);
+  posix_spawn_file_actions_addopen(&files, 2, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  Outcome run;
+  pid_t pid = 0;
+  if (posix_spawn(&pid, AIRPORT_BIN, &files, nullptr, argv.data(), envp.data()) == 0) {
+    int status = 0;
+    waitpid(pid, &status, 0);
+    run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  }
+  posix_spawn_file_actions_destroy(&files);
+  run.err = testing::ReadFileBytes(err);
+  return run;
+}
+
+TEST(WindowProgram, WritesTheScreenshotAskedFor) {
+  testing::TempDir temp;
+  const fs::path file = temp.Path() / "shot.png";
+  const Outcome run = RunProgram({"--save-dir", (temp.Path() / "save").string(), "--window", "300x400", "--screenshot",
+                                  file.string(), "--at", "0.25"},
+                                 true, temp.Path());
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  const Picture picture = Picture::Read(file);
+  EXPECT_EQ(picture.width, 300);
+  EXPECT_EQ(picture.height, 400);
+}
+
+TEST(WindowProgram, WithoutADisplaySaysSoInOneLineWithTheHeadlessWay) {
+  testing::TempDir temp;
+  const Outcome run = RunProgram({"--save-dir", (temp.Path() / "save").string()}, false, temp.Path());
+  EXPECT_EQ(run.exitCode, 1);
+  EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << run.err;
+  EXPECT_NE(run.err.find("no display"), std::string::npos) << run.err;
+  EXPECT_NE(run.err.find("--headless"), std::string::npos) << run.err;
+}
+
+TEST(WindowProgram, RefusesAScreenshotWithoutTheWindowAndABadSize) {
+  testing::TempDir temp;
+  struct Case {
+    std::vector<std::string> args;
+    const char* message;
+  } cases[] = {
+      {{"--headless", "--screenshot", "x.png"}, "--screenshot draws in the window"},
+      {{"--window", "540"}, "--window 540: expected WIDTHxHEIGHT"},
+      {{"--window", "10x10"}, "--window 10x10: expected WIDTHxHEIGHT"},
+      {{"--window", "540.5x960"}, "--window 540.5x960: expected WIDTHxHEIGHT"},
+  };
+  for (const Case& c : cases) {
+    const Outcome run = RunProgram(c.args, true, temp.Path());
+    EXPECT_EQ(run.exitCode, 2) << c.message;
+    EXPECT_NE(run.err.find(c.message), std::string::npos) << run.err;
+  }
+}
+
+}  // namespace
+}  // namespace airport
