@@ -24,7 +24,8 @@ int WrongOption(const std::string& problem) {
 }  // namespace
 
 int RunAirport(int argc, const char* const* argv, void (*registerTypes)(ComponentRegistry&)) {
-  const ParsedOptions parsed = ParseOptions(std::span<const char* const>(argv + 1, static_cast<std::size_t>(argc - 1)));
+  const std::size_t count = argc > 1 ? static_cast<std::size_t>(argc - 1) : 0;  // argv[0] may be all there is, or nothing
+  const ParsedOptions parsed = ParseOptions(std::span<const char* const>(argc > 0 ? argv + 1 : argv, count));
   if (!parsed.error.empty()) return WrongOption(parsed.error);
   const Options& options = parsed.options;
   if (options.help) {

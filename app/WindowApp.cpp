@@ -40,14 +40,17 @@ void WindowApp::FollowWindowSize() {
 bool WindowApp::Play(std::string& error) {
   double last = window_.Now();
   while (!window_.ShouldClose()) {
-    window_.PollEvents();
+    const glm::ivec2 size = window_.FramebufferSize();
+    const bool drawn = size.x > 0 && size.y > 0;  // not while minimised: then the game goes on unseen
+    if (drawn)
+      window_.PollEvents();
+    else
+      window_.WaitEvents(1.0 / 60.0);
     FollowWindowSize();
     const double now = window_.Now();
     const float frame = std::min(static_cast<float>(now - last), kLongestFrame);
     last = now;
-    const glm::ivec2 size = window_.FramebufferSize();
-    drawing_ = size.x > 0 && size.y > 0;
-    const bool drawn = drawing_;
+    drawing_ = drawn;
     if (const std::string& problem = session_.RunFrame(frame); !problem.empty()) {
       error = problem;
       return false;

@@ -40,8 +40,6 @@ public:
   void PointerMoved(glm::vec2 screen) override;
   void PointerReleased(glm::vec2 screen) override;
 
-  const render::Renderer& Drawing() const { return renderer_; }
-
 private:
   void OnDraw() override;  // step 7 of the frame
   void FollowWindowSize();

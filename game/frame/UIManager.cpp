@@ -38,6 +38,8 @@ void UIManager::Describe(TypeBuilder<UIManager>& t) {
 }
 
 std::string UIManager::CheckData(const UIManager& ui) {
+  for (const float multiplier : ui.TimeScaleMultipliers)
+    if (!(multiplier > 0.0f)) return "TimeScaleMultipliers: every game speed must be above 0";
   return ui.index >= 0 ? "" : "index: must not be negative";
 }
 

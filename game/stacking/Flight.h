@@ -35,7 +35,8 @@ inline glm::vec3 Arc(const glm::vec3& from, const glm::vec3& control, const glm:
 inline void PlaceInFrame(Node& item, const Node& frame, const glm::vec3& localPosition, const glm::quat& localRotation) {
   if (item.Parent() == &frame) {
     item.SetLocalPosition(localPosition);
-    item.SetLocalRotation(localRotation);
+    // A pile lays itself out anew at every removal; most items keep their turn.
+    if (item.LocalRotation() != localRotation) item.SetLocalRotation(localRotation);
   } else {
     item.SetPositionAndRotation(frame.TransformPoint(localPosition), frame.Rotation() * localRotation);
   }

@@ -55,7 +55,7 @@ void StackingLayout_3DGrid::CellIndexToGridComposer(int cellIndex3DGrid, int& co
 std::pair<glm::vec3, glm::quat> StackingLayout_3DGrid::PositionConvertor(int col, int layer, int row) const {
   const glm::vec3 position(_cellSize.x * static_cast<float>(col), _cellSize.y * static_cast<float>(layer),
                            _cellSize.z * static_cast<float>(row));
-  return {position, EulerToQuat({_xCellRotation, _yCellRotation, _zCellRotation})};
+  return {position, cellRotation_};
 }
 
 void StackingLayout_3DGrid::OnStackableAdded(Stackable& stackable) {

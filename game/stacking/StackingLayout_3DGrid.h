@@ -47,8 +47,10 @@ private:
   void OnStackableRemoved(Stackable& stackable);
   Routine PlacingFlight(Stackable& stackable);
 
-  // The cell rotation's Euler angles; nothing turns the cells.
+  // The cell rotation's Euler angles; nothing turns the cells. The rotation is worked out once, as
+  // every removal lays the whole pile out again.
   float _xCellRotation = 0.0f, _yCellRotation = 0.0f, _zCellRotation = 0.0f;
+  glm::quat cellRotation_ = EulerToQuat({_xCellRotation, _yCellRotation, _zCellRotation});
   int cellIndex = 0;
   glm::quat lastRotation{1.0f, 0.0f, 0.0f, 0.0f};
   FlightSet flights_;

@@ -19,7 +19,7 @@ public:
   static void Describe(TypeBuilder<StackingLayout_Cash>& t);
 
   // Starts the upward flight of an item, owned by this layout so that it outlives whoever took the
-  // item; the item needs not be in the layout's stack.
+  // item; the item need not be in the layout's stack.
   void StartStackableUpAnimation(Stackable& stackable);
 
   void OnCreate() override;

@@ -16,6 +16,13 @@ void StackingManager::Describe(TypeBuilder<StackingManager>& t) {
   t.Field<&StackingManager::stackKey>("stackKey");
   t.Field<&StackingManager::_capacity>("_capacity");
   t.Field<&StackingManager::_stackableList>("_stackableList");
+  t.Check(&StackingManager::CheckData);
+}
+
+std::string StackingManager::CheckData(const StackingManager& stack) {
+  for (const Stackable* item : stack._stackableList)
+    if (!item) return "_stackableList: every entry must name an item";
+  return "";
 }
 
 void StackingManager::OnCreate() {

@@ -53,6 +53,7 @@ public:
   std::vector<Stackable*> _stackableList;  // as designed at the start of a run, normally empty
 
 private:
+  static std::string CheckData(const StackingManager& stack);
   Routine BusyRoutine();
 
   bool IsBusy = false;

@@ -21,8 +21,6 @@ public:
 
   const VirtualCamera* LiveCamera() const { return live_; }
   bool IsBlending() const { return blendLeft_ > 0.0f; }
-  // The pose given to the camera in the last late update.
-  const CameraPose& Pose() const { return pose_; }
 
   void OnEnabled() override;
   void OnDisabled() override;

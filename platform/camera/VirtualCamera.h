@@ -35,8 +35,6 @@ public:
 
   // Moves the node to where its targets want it now and returns that pose.
   CameraPose UpdatePose();
-  // Which of two live cameras of equal priority went live later.
-  std::uint64_t LiveOrder() const { return liveOrder_; }
 
   void OnEnabled() override;
   void OnDisabled() override;

@@ -26,6 +26,15 @@ std::uint64_t PairKey(std::uint32_t looker, std::uint32_t zone) { return (static
 std::uint32_t Looker(std::uint64_t pair) { return static_cast<std::uint32_t>(pair >> 32); }
 std::uint32_t Zone(std::uint64_t pair) { return static_cast<std::uint32_t>(pair & 0xffffffffu); }
 
+// Whether two ground bounds meet, in one branch: most zones looked at are passed by.
+template <typename A, typename B>
+bool BoundsMeet(const A& a, const B& b) {
+  const int meet = int{a.minX <= b.maxX} & int{b.minX <= a.maxX} & int{a.minZ <= b.maxZ} & int{b.minZ <= a.maxZ};
+  return meet != 0;
+}
+
+bool IsZero(const glm::vec3& v) { return v.x == 0.0f && v.y == 0.0f && v.z == 0.0f; }
+
 bool IsBodyNode(const Node& node) {
   for (const auto& c : node.Components())
     if (&c->Type() == &ComponentTypeOf<Body>()) return true;
@@ -103,6 +112,7 @@ PhysicsWorld::PhysicsWorld(World& world, PhysicsSettings settings) : world_(worl
   gridItems_.reserve(2048);
   zones_.reserve(256);
   zoneCells_.reserve(256);
+  builtZones_.reserve(256);
   current_.reserve(1024);
   previous_.reserve(1024);
   exits_.reserve(256);
@@ -183,7 +193,7 @@ void PhysicsWorld::OnPhysicsStep(float step) {
 void PhysicsWorld::MoveBodies(float step) {
   for (Body* body : bodies_) {
     if (body->isKinematic || !body->IsActiveAndEnabled()) continue;
-    if (body->velocity == glm::vec3(0.0f)) continue;
+    if (IsZero(body->velocity)) continue;
     Node& node = body->GetNode();
     // A root's local position is its world position, with no matrix to bring up to date.
     const glm::vec3 from = node.Parent() ? node.Position() : node.LocalPosition();
@@ -214,7 +224,7 @@ void PhysicsWorld::UpdateShape(std::uint32_t index) {
   slot.trigger = collider.isTrigger;
   slot.root = !node.Parent();
   shape.sphere = collider.GetShape() == Collider::Shape::Sphere;
-  if (shape.sphere && slot.root && collider.center == glm::vec3(0.0f)) {
+  if (shape.sphere && slot.root && IsZero(collider.center)) {
     // The common walker: a ball around a root node needs no turning at all.
     const glm::vec3& s = node.LocalScale();
     const float largest = std::max(std::max(std::fabs(s.x), std::fabs(s.y)), std::fabs(s.z));
@@ -301,7 +311,28 @@ std::uint32_t PhysicsWorld::Bucket(int cellX, int cellZ) const {
   return (static_cast<std::uint32_t>(cellX) & (kRowCells - 1)) + kRowCells * (static_cast<std::uint32_t>(cellZ) & rowMask_);
 }
 
+bool PhysicsWorld::ZonesAsBuilt() const {
+  if (reach_ != builtReach_) return false;
+  std::size_t k = 0;
+  for (std::uint32_t i = 0; i < slots_.size(); ++i) {
+    if (!slots_[i].collider || !slots_[i].trigger) continue;
+    if (k == builtZones_.size() || builtZones_[k].slot != i) return false;
+    const Ground& now = ground_[i];
+    const Ground& then = builtZones_[k].ground;
+    const bool same = now.minX == then.minX && now.maxX == then.maxX && now.minZ == then.minZ &&
+                      now.maxZ == then.maxZ && now.look == then.look;
+    if (!same) return false;
+    ++k;
+  }
+  return k == builtZones_.size();
+}
+
 void PhysicsWorld::BuildZoneGrid() {
+  if (ZonesAsBuilt()) return;
+  builtReach_ = reach_;
+  builtZones_.clear();
+  for (std::uint32_t i = 0; i < slots_.size(); ++i)
+    if (slots_[i].collider && slots_[i].trigger) builtZones_.push_back(BuiltZone{i, ground_[i]});
   zones_.clear();
   zoneCells_.clear();
   oversizedZones_.clear();
@@ -379,11 +410,10 @@ void PhysicsWorld::FindOverlaps() {
 void PhysicsWorld::LookInCentreCell(std::uint32_t collider) {
   const Ground& c = ground_[collider];
   const std::uint32_t b = Bucket(c.cellX, c.cellZ);
+  const GridEntry* const entries = gridItems_.data();  // Consider adds pairs, never entries
   for (std::uint32_t k = gridStart_[b], end = gridStart_[b + 1]; k < end; ++k) {
-    const GridEntry& z = gridItems_[k];
-    // (One branch for the four tests: most zones looked at are passed by.)
-    const bool boxesMeet = (z.minX <= c.maxX) & (c.minX <= z.maxX) & (z.minZ <= c.maxZ) & (c.minZ <= z.maxZ);
-    if (boxesMeet) Consider(z.slot, collider);
+    const GridEntry& z = entries[k];
+    if (BoundsMeet(z, c)) Consider(z.slot, collider);
   }
 }
 
@@ -395,13 +425,13 @@ void PhysicsWorld::LookInCells(std::uint32_t collider) {
     for (int runStart = x0; runStart <= x1;) {
       const int runEnd = std::min(x1, runStart | static_cast<int>(kRowCells - 1));
       const std::uint32_t first = Bucket(runStart, cz), last = Bucket(runEnd, cz);
+      const GridEntry* const entries = gridItems_.data();
       for (std::uint32_t k = gridStart_[first], end = gridStart_[last + 1]; k < end; ++k) {
-        const GridEntry& z = gridItems_[k];
+        const GridEntry& z = entries[k];
         // Take a zone only at the first cell it shares with the collider, so that the pair is
         // tested once; entries of cells far away that share the bucket fail the bounds.
-        const bool firstShared = (z.cellX == std::max(z.zoneX0, x0)) & (cz == std::max(z.zoneZ0, z0));
-        const bool boxesMeet = (z.minX <= c.maxX) & (c.minX <= z.maxX) & (z.minZ <= c.maxZ) & (c.minZ <= z.maxZ);
-        if (firstShared & boxesMeet) Consider(z.slot, collider);
+        const bool firstShared = (z.cellX == std::max(z.zoneX0, x0)) && (cz == std::max(z.zoneZ0, z0));
+        if (firstShared && BoundsMeet(z, c)) Consider(z.slot, collider);
       }
       runStart = runEnd + 1;
     }

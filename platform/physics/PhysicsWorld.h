@@ -83,6 +83,7 @@ private:
   void UpdateShapes();
   void UpdateShape(std::uint32_t index);
   void DropRetired();
+  bool ZonesAsBuilt() const;
   void BuildZoneGrid();
   void FindOverlaps();
   void LookInCentreCell(std::uint32_t collider);
@@ -124,6 +125,14 @@ private:
   std::vector<std::uint32_t> gridStart_;
   std::vector<GridEntry> gridItems_;
   std::uint32_t rowMask_ = 0;  // H - 1
+  // Every zone's slot and bounds, and the reach, at the last build: zones seldom move, and while
+  // none does the grid stands.
+  struct BuiltZone {
+    std::uint32_t slot;
+    Ground ground;
+  };
+  std::vector<BuiltZone> builtZones_;
+  float builtReach_ = -1.0f;
 
   // Overlapping pairs, sorted: the slot of the collider that looked in the high half, the zone's
   // in the low one. This step's and the last's.

@@ -32,7 +32,6 @@ bool Font::Load(const std::string& path, std::string& error) {
   ascent_ = static_cast<float>(ascent) * scale / kBakeSize;
   descent_ = static_cast<float>(descent) * scale / kBakeSize;
   lineGap_ = static_cast<float>(gap) * scale / kBakeSize;
-  distanceRange_ = static_cast<float>(kPadding) / kBakeSize;
 
   // Shelf packing into a fixed-width atlas that grows downwards.
   atlasWidth_ = 1024;

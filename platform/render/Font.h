@@ -31,8 +31,6 @@ public:
   int AtlasWidth() const { return atlasWidth_; }
   int AtlasHeight() const { return atlasHeight_; }
   const std::vector<std::uint8_t>& Atlas() const { return atlas_; }
-  // How many atlas texels one font-size unit spans around an edge, for the edge's sharpness.
-  float DistanceRange() const { return distanceRange_; }
 
   // Reads one character of UTF-8 from `text` at `i`, moving `i` past it; bad bytes read as '?'.
   static char32_t NextCodepoint(std::string_view text, std::size_t& i);
@@ -43,7 +41,6 @@ private:
   std::vector<std::uint8_t> atlas_;
   int atlasWidth_ = 0, atlasHeight_ = 0;
   float ascent_ = 0, descent_ = 0, lineGap_ = 0;
-  float distanceRange_ = 0;
 };
 
 }  // namespace airport::render

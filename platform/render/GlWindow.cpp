@@ -68,6 +68,7 @@ bool GlWindow::Open(glm::ivec2 size, const std::string& title, bool visible, std
 
 bool GlWindow::ShouldClose() const { return glfwWindowShouldClose(window_); }
 void GlWindow::PollEvents() { glfwPollEvents(); }
+void GlWindow::WaitEvents(double seconds) { glfwWaitEventsTimeout(seconds); }
 void GlWindow::SwapBuffers() { glfwSwapBuffers(window_); }
 double GlWindow::Now() const { return glfwGetTime(); }
 

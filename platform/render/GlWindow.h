@@ -36,6 +36,8 @@ public:
 
   bool ShouldClose() const;
   void PollEvents();
+  // Waits for events at most `seconds` (a minimised window need not spin).
+  void WaitEvents(double seconds);
   void SwapBuffers();
   glm::ivec2 FramebufferSize() const;
   // Seconds since the window opened, from a steady clock.

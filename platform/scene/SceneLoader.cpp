@@ -127,6 +127,19 @@ private:
   std::unordered_map<std::string, Entry, PathHash, std::equal_to<>> paths_;
 };
 
+// A field of a component or a record by name, looked for from `hint` on: scene files mostly give
+// the fields in the order of their declaration.
+const FieldInfo* FindField(const std::vector<FieldInfo>& fields, std::string_view name, std::size_t& hint) {
+  for (std::size_t n = 0, count = fields.size(); n < count; ++n) {
+    const std::size_t i = (hint + n) % count;
+    if (fields[i].name == name) {
+      hint = i + 1;
+      return &fields[i];
+    }
+  }
+  return nullptr;
+}
+
 // A reference read from the file, resolved once every node of the file exists.
 struct PendingReference {
   enum class Slot { Node, Component, Template, ActionTarget, ActionArgument };
@@ -136,7 +149,10 @@ struct PendingReference {
   const ComponentType* named;  // the "#Type" part
   std::string path;            // the node part, or the template's name
   Node* templateRoot;          // relative paths start here; null in the scene
-  std::string where;           // for the message
+  // Where it was read, for the message.
+  const Node* owner;
+  std::string_view component;
+  std::string field;
 };
 
 // Reads one scene document into one world. Any refusal is thrown as a Refusal.
@@ -160,7 +176,10 @@ public:
 
 private:
   // --- messages ---
-  std::string Here() const { return Where(file_, nodeLabel_, component_, field_); }
+  std::string Here() const { return Where(file_, nodeLabel_, component_, FieldText()); }
+  std::string WhereRead(const PendingReference& ref) const {
+    return Where(file_, NodeLabel(*ref.owner), ref.component, ref.field);
+  }
   [[noreturn]] void Refuse(std::string_view what) const { throw Refusal{Here() + ": " + std::string(what)}; }
   [[noreturn]] void WrongType(std::string_view expected, JsonValue found) const {
     Refuse("expected " + std::string(expected) + ", found " + found.Describe());
@@ -214,28 +233,37 @@ private:
     std::vector<char> seen_;
   };
 
-  // The field path grows as the reader goes into lists and records, and shrinks back after.
+  // The field path grows as the reader goes into lists and records and shrinks back after; it is
+  // written out only for a message.
+  struct PathPart {
+    std::string_view key;
+    std::size_t index;
+    bool isIndex;
+  };
   class FieldScope {
   public:
-    FieldScope(std::string& field, std::string_view part) : field_(field), size_(field.size()) {
-      if (!field_.empty()) field_ += '.';
-      field_ += part;
-    }
-    FieldScope(std::string& field, std::size_t index) : field_(field), size_(field.size()) {
-      char digits[24];
-      const auto written = std::to_chars(digits, digits + sizeof digits, index);
-      field_ += '[';
-      field_.append(digits, written.ptr);
-      field_ += ']';
-    }
-    ~FieldScope() { field_.resize(size_); }
+    FieldScope(std::vector<PathPart>& parts, std::string_view key) : parts_(parts) { parts_.push_back({key, 0, false}); }
+    FieldScope(std::vector<PathPart>& parts, std::size_t index) : parts_(parts) { parts_.push_back({{}, index, true}); }
+    ~FieldScope() { parts_.pop_back(); }
     FieldScope(const FieldScope&) = delete;
     FieldScope& operator=(const FieldScope&) = delete;
 
   private:
-    std::string& field_;
-    std::size_t size_;
+    std::vector<PathPart>& parts_;
   };
+  // "_payments[1].amount"
+  std::string FieldText() const {
+    std::string text;
+    for (const PathPart& part : field_) {
+      if (part.isIndex) {
+        text += '[' + std::to_string(part.index) + ']';
+      } else {
+        if (!text.empty()) text += '.';
+        text += part.key;
+      }
+    }
+    return text;
+  }
 
   // --- nodes ---
   void ReadRoots(JsonValue list, std::string_view key, bool templates, std::vector<Node*>& out) {
@@ -300,6 +328,7 @@ private:
     } else {
       templateParts_[templateRoot].Add(ownPath.substr(templateRoot->Name().size() + 1), node);
     }
+    node_ = &node;
     templateRoot_ = templateRoot;
     AtNode(Label(*path, inTemplate));
     RefuseStrayKeys(members, kKeys);
@@ -336,7 +365,7 @@ private:
     }
     if (const JsonValue children = members.values[kChildren]; children.Valid()) {
       component_ = {};
-      field_ = "children";
+      field_ = {{"children", 0, false}};
       if (!children.IsArray()) WrongType("a list of nodes", children);
       std::size_t i = 0;
       for (const JsonValue child : children) ReadNode(child, &node, *path, inTemplate, templateRoot, depth + 1, i++);
@@ -347,7 +376,7 @@ private:
   // --- components ---
   void ReadComponent(JsonValue j, Node& node, std::size_t index) {
     component_ = {};
-    field_ = "components[" + std::to_string(index) + "]";
+    field_ = {{"components", 0, false}, {{}, index, true}};
     if (!j.IsObject()) WrongType("a component object {\"type\", \"enabled\", \"fields\"}", j);
     static constexpr std::array<std::string_view, 3> kKeys = {"type", "enabled", "fields"};
     const auto members = Sort(j, kKeys);
@@ -375,9 +404,10 @@ private:
       WrongType("an object of field values", fields);
     }
     FieldsSeen seen(type->fields);
+    std::size_t hint = 0;
     for (const JsonValue value : fields) {
       FieldScope scope(field_, value.Key());
-      const FieldInfo* field = type->FindField(value.Key());
+      const FieldInfo* field = FindField(type->fields, value.Key(), hint);
       if (!field) Refuse("unknown field (fields: " + Names(type->fields) + ")");
       if (!seen.First(*field)) Refuse("given twice");
       ReadValue(*field->type, field->access(&component), value);
@@ -436,11 +466,10 @@ private:
         if (!j.IsObject()) WrongType(Expected(type), j);
       {
         FieldsSeen seen(type.fields);
+        std::size_t hint = 0;
         for (const JsonValue item : j) {
           FieldScope scope(field_, item.Key());
-          const FieldInfo* field = nullptr;
-          for (const FieldInfo& f : type.fields)
-            if (f.name == item.Key()) field = &f;
+          const FieldInfo* field = FindField(type.fields, item.Key(), hint);
           if (!field) Refuse("unknown field of " + type.name + " (fields: " + Names(type.fields) + ")");
           if (!seen.First(*field)) Refuse("given twice");
           ReadValue(*field->type, field->access(value), item);
@@ -534,7 +563,8 @@ private:
     if (!j.IsString()) WrongType(Expected(type), j);
     const std::string_view text = j.GetString();
     if (text.empty()) Refuse("expected " + Expected(type) + ", found an empty text");
-    PendingReference ref{PendingReference::Slot::Node, value, &type, nullptr, std::string(text), templateRoot_, Here()};
+    PendingReference ref{PendingReference::Slot::Node, value, &type, nullptr, std::string(text), templateRoot_,
+                         node_, component_, FieldText()};
     if (type.kind == ValueKind::TemplateRef) {
       ref.slot = PendingReference::Slot::Template;
     } else if (type.kind == ValueKind::ComponentRef) {
@@ -559,12 +589,13 @@ private:
       const JsonValue operation = members.values[1];
       if (!target.Valid() || !operation.Valid()) Refuse("an action needs a \"target\" and an \"operation\"");
 
-      PendingReference targetRef{PendingReference::Slot::ActionTarget, &action, nullptr, nullptr, {}, templateRoot_, {}};
+      PendingReference targetRef{PendingReference::Slot::ActionTarget, &action, nullptr, nullptr, {}, templateRoot_,
+                                 node_, component_, {}};
       {
         FieldScope part(field_, "target");
         if (!target.IsString()) WrongType("\"node/path#Type\"", target);
         std::tie(targetRef.path, targetRef.named) = SplitComponentPath(target.GetString(), "\"node/path#Type\"");
-        targetRef.where = Here();
+        targetRef.field = FieldText();
       }
       {
         FieldScope part(field_, "operation");
@@ -587,7 +618,7 @@ private:
       if (!argument.Valid() || argument.IsNull()) Refuse(opName + " needs an argument: " + ExpectedArgument(*argType));
       if (!argument.IsString() || argument.GetString().empty()) WrongType(ExpectedArgument(*argType), argument);
       PendingReference ref{PendingReference::Slot::ActionArgument, &action, argType, nullptr,
-                           std::string(argument.GetString()), templateRoot_, Here()};
+                           std::string(argument.GetString()), templateRoot_, node_, component_, FieldText()};
       if (argType->kind == ValueKind::ComponentRef)
         std::tie(ref.path, ref.named) = SplitComponentPath(argument.GetString(), ExpectedArgument(*argType));
       pending_.push_back(std::move(ref));
@@ -614,15 +645,15 @@ private:
     } else {
       node = scene_.Find(path, "node", why);
     }
-    if (!node) throw Refusal{ref.where + ": " + why};
+    if (!node) throw Refusal{WhereRead(ref) + ": " + why};
     return *node;
   }
 
   Component& ResolveComponent(const PendingReference& ref, const Node& node) const {
     Component* component = FindComponent(node, *ref.named);
-    if (!component) throw Refusal{ref.where + ": " + Quoted(ref.path) + " has no " + ref.named->name};
+    if (!component) throw Refusal{WhereRead(ref) + ": " + Quoted(ref.path) + " has no " + ref.named->name};
     if (ref.type && !ref.type->castTo(component))
-      throw Refusal{ref.where + ": " + Quoted(ref.path + "#" + ref.named->name) + " is not a " + ref.type->targetName};
+      throw Refusal{WhereRead(ref) + ": " + Quoted(ref.path + "#" + ref.named->name) + " is not a " + ref.type->targetName};
     return *component;
   }
 
@@ -632,7 +663,7 @@ private:
         case PendingReference::Slot::Template: {
           std::string why;
           Node* node = templates_.Find(ref.path, "template", why);
-          if (!node) throw Refusal{ref.where + ": " + why};
+          if (!node) throw Refusal{WhereRead(ref) + ": " + why};
           static_cast<TemplateRef*>(ref.target)->node = node;
           break;
         }
@@ -676,10 +707,11 @@ private:
   std::vector<Component*> built_;
 
   // Where the reader is, for messages.
+  Node* node_ = nullptr;
   Node* templateRoot_ = nullptr;
   std::string nodeLabel_;
   std::string_view component_;
-  std::string field_;
+  std::vector<PathPart> field_;
 };
 
 // "line 3, column 14" of a byte offset.

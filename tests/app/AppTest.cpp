@@ -1,5 +1,6 @@
 // Runs the real program, build/airport, and the same program with a few probe component types
-// (airport_probe), and reads what they print.
+// (airport_probe), and reads what they print; also the pieces of the command line that are plain
+// functions.
 
 #include <gtest/gtest.h>
 
@@ -16,6 +17,7 @@
 #include <vector>
 
 #include "app/ComponentTypes.h"
+#include "app/PointerScript.h"
 #include "platform/core/World.h"
 #include "platform/scene/SceneLoader.h"
 #include "tests/store/TempDir.h"
@@ -298,6 +300,39 @@ TEST(SceneFormatReadme, TheExampleLoads) {
   const SceneLoadResult result = LoadScene(world, registry, readme.substr(start + 8, end - start - 8), "README.md");
   EXPECT_EQ(result.error, "");
   EXPECT_EQ(result.scene.templates.size(), 2u);
+}
+
+}  // namespace
+}  // namespace airport
+
+namespace airport {
+namespace {
+
+TEST(PointerScript, ReadsStepsAndNamesTheLineOfAMistake) {
+  std::vector<PointerStep> steps;
+  ASSERT_EQ(ParsePointerScript("# a tap\n\n0.5 down 0.25 1\n  0.5\theld 0 0  \n1 up 1 0.5", "s.txt", steps), "");
+  ASSERT_EQ(steps.size(), 3u);
+  EXPECT_EQ(steps[1].action, PointerStep::Action::Held);
+  EXPECT_EQ(steps[2].time, 1.0);
+  EXPECT_EQ(steps[0].viewport, glm::vec2(0.25f, 1.0f));
+
+  struct Case {
+    const char* script;
+    const char* message;
+  };
+  const Case cases[] = {
+      {"soon down 0.5 0.5", "s.txt:1: expected a game time in seconds, 0 or more"},
+      {"-1 down 0.5 0.5", "s.txt:1: expected a game time in seconds, 0 or more"},
+      {"0 down 0.5 0.5\n1 tap 0.5 0.5", "s.txt:2: expected down, held or up after the time"},
+      {"0 down 0.5", "s.txt:1: expected X and Y from 0 to 1 after the action"},
+      {"0 down 1.5 0.5", "s.txt:1: expected X and Y from 0 to 1 after the action"},
+      {"0 down 0.5 0.5 now", "s.txt:1: expected nothing after X and Y"},
+      {"2 down 0.5 0.5\n1 up 0.5 0.5", "s.txt:2: the time goes back"},
+  };
+  for (const Case& c : cases) {
+    std::vector<PointerStep> ignored;
+    EXPECT_EQ(ParsePointerScript(c.script, "s.txt", ignored), c.message) << c.script;
+  }
 }
 
 }  // namespace

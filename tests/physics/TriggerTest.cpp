@@ -1,5 +1,6 @@
 // When trigger zones report, to whom, and when they stay silent.
 #include <functional>
+#include <limits>
 
 #include "tests/physics/PhysicsFixture.h"
 
@@ -179,6 +180,21 @@ TEST_F(TriggerTest, ComponentsFindWhatTheOtherNodeCarriesByType) {
   Ball("Other", {1, 0, 1}, 0.5f);
   Run();
   EXPECT_EQ(counter.carts, 1);
+}
+
+TEST_F(TriggerTest, CollidersFarOutOrNotANumberBreakNothing) {
+  const float nan = std::numeric_limits<float>::quiet_NaN();
+  Zone("Zone");
+  Box("Everywhere", {0, 0, 0}, {1e7f, 2, 1e7f}, true);  // wider than the grid can hold
+  Ball("Lost", {nan, 0, 0}, 0.5f);
+  Ball("Far", {3e9f, 0, 0}, 0.5f);
+  Ball("Ball", {0, 0, 0}, 0.5f);
+  const Lines heardNow = Run();
+  EXPECT_EQ(heardNow.size(), 6u);  // ball, zone and huge zone, each pair heard by both
+  for (const std::string& line : heardNow) {
+    EXPECT_EQ(line.find("Lost"), std::string::npos) << line;
+    EXPECT_EQ(line.find("Far"), std::string::npos) << line;
+  }
 }
 
 }  // namespace

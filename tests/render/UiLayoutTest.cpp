@@ -91,6 +91,14 @@ TEST(UiLayout, HiddenFadedOrDisabledButtonsTakeNoPress) {
   EXPECT_EQ(s.At({500, 50}), &s.rightButton);
 }
 
+TEST(UiLayout, ANodesScaleGrowsItsBoxAboutTheCentre) {
+  ButtonScene s;
+  EXPECT_EQ(s.At({150, 50}), nullptr);
+  s.left.SetLocalScale({2.0f, 2.0f, 1.0f});  // a pulse at its height: 100 x 100 about (50, 50)
+  EXPECT_EQ(s.At({140, 140}), &s.leftButton);
+  EXPECT_EQ(s.At({160, 50}), nullptr);
+}
+
 TEST(UiLayout, APanelDrawnOverAButtonTakesThePress) {
   ButtonScene s;
   Node& cover = s.world.CreateNode("Cover", &s.canvas);  // after the panel: drawn over it

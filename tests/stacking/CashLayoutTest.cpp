@@ -71,7 +71,7 @@ TEST_F(CashLayoutTest, AnItemTheGrabberHandsOverIsCreditedWithoutJoiningTheStack
   layout->StartStackableUpAnimation(item);
   Frames(50);
   EXPECT_EQ(cash.Value(), 55.0f);
-  EXPECT_TRUE(item.GetNode().IsDestroyed());
+  EXPECT_EQ(world->FindByPath("Cash"), nullptr);  // its node is gone
   EXPECT_EQ(collected->ItemCount(), 0);
 }
 

@@ -146,5 +146,17 @@ TEST_F(GridLayoutTest, AFlightUnderWayKeepsItsCellWhenAnotherItemIsTaken) {
   EXPECT_EQ(grid->CellIndex(), 1);
 }
 
+TEST_F(GridLayoutTest, APileThatGoesEndsTheFlightsToItAndTheItemsStayWhereTheyAre) {
+  Stackable& item = Item(cash, {0, 0, 0});
+  pile->AddStackable(item);
+  Frames(5);
+  world->Destroy(pile->GetNode());
+  Frames(1);  // the pile is removed at the end of this frame
+  const glm::vec3 stopped = item.GetNode().Position();
+  Frames(30);  // the sanitizer build shows any touch of the removed layout
+  EXPECT_EQ(item.GetNode().Position(), stopped);
+  EXPECT_FALSE(item.HasRoutines());
+}
+
 }  // namespace
 }  // namespace airport::testing
