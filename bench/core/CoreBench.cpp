@@ -2,29 +2,13 @@
 // same run, so that what matters is the ratio.
 #include <benchmark/benchmark.h>
 
-#include <atomic>
 #include <coroutine>
 #include <cstdlib>
-#include <new>
 #include <vector>
 
 #include "platform/core/Event.h"
 #include "platform/core/World.h"
-
-namespace {
-std::atomic<long> g_allocations{0};
-}  // namespace
-
-// Counts every allocation, to show that resuming routines makes none. (g++ cannot see that this
-// pair replaces the global one and warns about the malloc/free pairing.)
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void* operator new(std::size_t n) {
-  g_allocations.fetch_add(1, std::memory_order_relaxed);
-  if (void* p = std::malloc(n ? n : 1)) return p;
-  throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+#include "tests/support/AllocationCounter.h"
 
 namespace airport {
 namespace {
@@ -80,13 +64,13 @@ void BM_RoutineResumeNextFrame(benchmark::State& state) {
   long counter = 0;
   for (std::size_t i = 0; i < n; ++i) owner.StartRoutine(EveryFrame(counter));
   std::uint64_t frame = 0;
-  const long before = g_allocations.load();
+  const long before = AllocationCount();
   for (auto _ : state) {
     scheduler.BeginFrame(++frame, 0.0);
     scheduler.ResumeFrameWaits();
   }
   state.counters["allocs_per_resume"] =
-      static_cast<double>(g_allocations.load() - before) / static_cast<double>(state.iterations() * static_cast<long>(n));
+      static_cast<double>(AllocationCount() - before) / static_cast<double>(state.iterations() * static_cast<long>(n));
   benchmark::DoNotOptimize(counter);
   state.SetItemsProcessed(state.iterations() * static_cast<long>(n));
 }

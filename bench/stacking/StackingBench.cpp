@@ -4,10 +4,7 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
-#include <atomic>
 #include <chrono>
-#include <cstdlib>
-#include <new>
 
 #include "game/frame/ResourceDataScriptable.h"
 #include "game/frame/UIManager.h"
@@ -17,24 +14,10 @@
 #include "game/stacking/StackingLayout_Cash.h"
 #include "game/stacking/StackingManager.h"
 #include "platform/core/World.h"
+#include "tests/support/AllocationCounter.h"
 #include "platform/physics/Body.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/PhysicsWorld.h"
-
-namespace {
-std::atomic<long> g_allocations{0};
-}  // namespace
-
-// Counts every allocation. (g++ cannot see that this pair replaces the global one and warns about
-// the malloc/free pairing.)
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void* operator new(std::size_t n) {
-  g_allocations.fetch_add(1, std::memory_order_relaxed);
-  if (void* p = std::malloc(n ? n : 1)) return p;
-  throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 
 namespace airport {
 namespace {
@@ -127,11 +110,11 @@ std::vector<FrameRecord> EmptyPile(Airport& airport) {
   std::vector<FrameRecord> frames;
   frames.reserve(400);
   do {
-    const long allocationsBefore = g_allocations.load();
+    const long allocationsBefore = AllocationCount();
     const auto start = std::chrono::steady_clock::now();
     airport.world.RunFrame(kFrame);
     const auto end = std::chrono::steady_clock::now();
-    const long allocations = g_allocations.load() - allocationsBefore;
+    const long allocations = AllocationCount() - allocationsBefore;
     // Every routine but the grabber's own is a flight.
     const std::size_t flights = routines.RunningCount() - idle - 1;
     frames.push_back({flights, std::chrono::duration<double, std::micro>(end - start).count(), allocations,

@@ -1,22 +1,12 @@
 #include "game/frame/ResourceDataScriptable.h"
 
-#include <array>
-#include <charconv>
-
+#include "game/frame/NumberText.h"
 #include "game/frame/PlayerPrefsManager.h"
 #include "platform/ui/TextLabel.h"
 
 namespace airport {
 
 namespace {
-
-// The shortest decimal text that reads back as `value`, never in exponent form.
-std::string PlainNumber(float value) {
-  std::array<char, 64> text{};  // room for the widest float: 39 digits or 45 decimals
-  const auto written =
-      std::to_chars(text.data(), text.data() + text.size(), value, std::chars_format::fixed);
-  return std::string(text.data(), written.ptr);
-}
 
 // A positive number text rounded to at most one decimal digit, half away from zero, with no
 // trailing zero decimal ("0.#").

@@ -1,9 +1,8 @@
 #include "game/frame/UIManager.h"
 
-#include <array>
-#include <charconv>
 #include <string>
 
+#include "game/frame/NumberText.h"
 #include "game/frame/ResourceDataScriptable.h"
 #include "platform/anim/ClipPlayer.h"
 #include "platform/core/World.h"
@@ -15,13 +14,6 @@ namespace {
 
 constexpr float kDummyCash = 50.0f;
 constexpr const char* kCashIncreaseClip = "CashIncrease_anim";
-
-// The shortest plain decimal text that reads back as the value: 2, 0.5, 1.25.
-std::string PlainNumber(float value) {
-  std::array<char, 64> text{};
-  const auto written = std::to_chars(text.data(), text.data() + text.size(), value, std::chars_format::fixed);
-  return std::string(text.data(), written.ptr);
-}
 
 }  // namespace
 

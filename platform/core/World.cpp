@@ -59,11 +59,13 @@ Node& World::CreateTemplate(std::string name, Node* parent) {
   return node;
 }
 
-Node* World::FindByPath(std::string_view path) const {
+namespace {
+// The first node along the path of names "A/B/C" that starts at one of the roots.
+Node* FindAlong(const std::vector<Node*>& roots, std::string_view path) {
   const std::size_t slash = path.find('/');
   const std::string_view first = path.substr(0, slash);
-  for (Node* root : roots_) {
-    if (root->name_ != first) continue;
+  for (Node* root : roots) {
+    if (root->Name() != first) continue;
     Node* node = root;
     std::string_view rest = slash == std::string_view::npos ? std::string_view{} : path.substr(slash + 1);
     while (node && !rest.empty()) {
@@ -75,23 +77,11 @@ Node* World::FindByPath(std::string_view path) const {
   }
   return nullptr;
 }
+}  // namespace
 
-Node* World::FindTemplate(std::string_view path) const {
-  const std::size_t slash = path.find('/');
-  for (Node* root : templateRoots_) {
-    if (root->name_ != path.substr(0, slash)) continue;
-    if (slash == std::string_view::npos) return root;
-    Node* node = root;
-    std::string_view rest = path.substr(slash + 1);
-    while (node && !rest.empty()) {
-      const std::size_t next = rest.find('/');
-      node = node->FindChild(rest.substr(0, next));
-      rest = next == std::string_view::npos ? std::string_view{} : rest.substr(next + 1);
-    }
-    if (node) return node;
-  }
-  return nullptr;
-}
+Node* World::FindByPath(std::string_view path) const { return FindAlong(roots_, path); }
+
+Node* World::FindTemplate(std::string_view path) const { return FindAlong(templateRoots_, path); }
 
 void World::Spawn(Node& root) {
   if (root.template_ || root.live_ || root.destroyed_) return;

@@ -1,23 +1,6 @@
 // A steady physics step, with bodies moving in and out of zones, allocates nothing.
-#include <cstdlib>
-#include <new>
-
 #include "tests/physics/PhysicsFixture.h"
-
-namespace {
-int allocations = 0;
-bool counting = false;
-}  // namespace
-
-// g++ cannot see that this pair replaces the global one and warns about the malloc/free pairing.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void* operator new(std::size_t size) {
-  if (counting) ++allocations;
-  if (void* memory = std::malloc(size == 0 ? 1 : size)) return memory;
-  throw std::bad_alloc();
-}
-void operator delete(void* memory) noexcept { std::free(memory); }
-void operator delete(void* memory, std::size_t) noexcept { std::free(memory); }
+#include "tests/support/AllocationCounter.h"
 
 namespace airport::testing {
 namespace {
@@ -48,10 +31,9 @@ TEST_F(PhysicsTest, SteadyStepsAllocateNothing) {
   }
   for (int i = 0; i < 120; ++i) world.RunFrame(kFrame);  // every list at its steady size
   const int warmEvents = events;
-  allocations = 0;
-  counting = true;
+  const long before = AllocationCount();
   for (int i = 0; i < 60; ++i) world.RunFrame(kFrame);
-  counting = false;
+  const long allocations = AllocationCount() - before;
   EXPECT_GT(events - warmEvents, 100);
   EXPECT_EQ(allocations, 0);
 }

@@ -1,25 +1,10 @@
 // A frame that changes values the store already holds, and its flush, must not allocate.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <new>
-
 #include "platform/core/DebugLog.h"
 #include "platform/store/Store.h"
 #include "tests/store/TempDir.h"
-
-namespace {
-int allocations = 0;
-bool counting = false;
-}  // namespace
-
-void* operator new(std::size_t size) {
-  if (counting) ++allocations;
-  if (void* memory = std::malloc(size == 0 ? 1 : size)) return memory;
-  throw std::bad_alloc();
-}
-void operator delete(void* memory) noexcept { std::free(memory); }
-void operator delete(void* memory, std::size_t) noexcept { std::free(memory); }
+#include "tests/support/AllocationCounter.h"
 
 namespace airport {
 namespace {
@@ -35,14 +20,12 @@ int AllocationsInSteadyFrames(Store& store) {
     ChangeFrame(store, frame);
     EXPECT_TRUE(store.Flush());
   }
-  allocations = 0;
-  counting = true;
+  const long before = AllocationCount();
   for (int frame = 3; frame < 10; ++frame) {
     ChangeFrame(store, frame);
     store.Flush();
   }
-  counting = false;
-  return allocations;
+  return AllocationCount() - before;
 }
 
 TEST(StoreAllocation, SteadyFramesAllocateNothingInMemory) {
