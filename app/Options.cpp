@@ -21,7 +21,7 @@ struct ParseState {
 
 using Handler = std::string (*)(Options&, ParseState&, std::string_view value);
 
-struct OptionSpec {
+struct OptionRule {
   const char* name;
   const char* value;  // null: a flag without a value
   const char* help;
@@ -60,7 +60,7 @@ std::string ReadWindowSize(std::string_view text, glm::vec2& out) {
   return "";
 }
 
-const OptionSpec kOptions[] = {
+const OptionRule kOptions[] = {
     {"--headless", nullptr, "run without a window",
      [](Options& o, ParseState&, std::string_view) { o.headless = true; return None(); }},
     {"--seconds", "N", "run N seconds of game time, then print a summary line (headless default: 0, load only)",
@@ -103,9 +103,9 @@ const OptionSpec kOptions[] = {
     {"--help", nullptr, "show this help", [](Options& o, ParseState&, std::string_view) { o.help = true; return None(); }},
 };
 
-const OptionSpec* FindOption(std::string_view name) {
-  for (const OptionSpec& spec : kOptions)
-    if (name == spec.name) return &spec;
+const OptionRule* FindOption(std::string_view name) {
+  for (const OptionRule& rule : kOptions)
+    if (name == rule.name) return &rule;
   return nullptr;
 }
 
@@ -123,23 +123,23 @@ ParsedOptions ParseOptions(std::span<const char* const> args) {
       arg = arg.substr(0, equals);
       inlineValue = true;
     }
-    const OptionSpec* spec = FindOption(arg == "-h" ? "--help" : arg);
-    if (!spec) {
+    const OptionRule* rule = FindOption(arg == "-h" ? "--help" : arg);
+    if (!rule) {
       parsed.error = arg.starts_with("-") ? "unknown option " + std::string(arg) : "unexpected argument " + std::string(arg);
       return parsed;
     }
-    if (spec->value && !inlineValue) {
+    if (rule->value && !inlineValue) {
       if (i + 1 == args.size()) {
-        parsed.error = std::string(spec->name) + " needs a value " + spec->value;
+        parsed.error = std::string(rule->name) + " needs a value " + rule->value;
         return parsed;
       }
       value = args[++i];
-    } else if (!spec->value && inlineValue) {
-      parsed.error = std::string(spec->name) + " takes no value";
+    } else if (!rule->value && inlineValue) {
+      parsed.error = std::string(rule->name) + " takes no value";
       return parsed;
     }
-    if (std::string problem = spec->apply(parsed.options, state, value); !problem.empty()) {
-      parsed.error = std::string(spec->name) + (spec->value ? " " + std::string(value) : "") + ": " + problem;
+    if (std::string problem = rule->apply(parsed.options, state, value); !problem.empty()) {
+      parsed.error = std::string(rule->name) + (rule->value ? " " + std::string(value) : "") + ": " + problem;
       return parsed;
     }
   }
@@ -148,10 +148,10 @@ ParsedOptions ParseOptions(std::span<const char* const> args) {
 
 std::string Usage() {
   std::string usage = "usage: airport [options]\n";
-  for (const OptionSpec& spec : kOptions) {
-    std::string left = std::string("  ") + spec.name + (spec.value ? std::string(" ") + spec.value : "");
+  for (const OptionRule& rule : kOptions) {
+    std::string left = std::string("  ") + rule.name + (rule.value ? std::string(" ") + rule.value : "");
     if (left.size() < 28) left.resize(28, ' ');
-    usage += left + "  " + spec.help + "\n";
+    usage += left + "  " + rule.help + "\n";
   }
   return usage;
 }
