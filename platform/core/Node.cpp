@@ -157,12 +157,6 @@ glm::vec3 Node::TransformPoint(const glm::vec3& local) const {
   return glm::vec3(LocalToWorld() * glm::vec4(local, 1.0f));
 }
 
-glm::vec3 Node::InverseTransformPoint(const glm::vec3& world) const {
-  return glm::vec3(glm::inverse(LocalToWorld()) * glm::vec4(world, 1.0f));
-}
-
-glm::vec3 Node::TransformDirection(const glm::vec3& local) const { return Rotation() * local; }
-
 void Node::LookAt(const glm::vec3& target, const glm::vec3& up) {
   const glm::vec3 forward = target - Position();
   if (glm::dot(forward, forward) < 1e-12f) return;

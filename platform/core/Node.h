@@ -75,8 +75,6 @@ public:
   glm::vec3 Up() const;
   const glm::mat4& LocalToWorld() const;
   glm::vec3 TransformPoint(const glm::vec3& local) const;
-  glm::vec3 InverseTransformPoint(const glm::vec3& world) const;
-  glm::vec3 TransformDirection(const glm::vec3& local) const;
   // Turns the node so that its forward axis points at the target.
   void LookAt(const glm::vec3& target, const glm::vec3& up = {0, 1, 0});
 

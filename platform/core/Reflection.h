@@ -116,7 +116,6 @@ public:
   void Invoke() const;
   std::vector<Action>& Entries() { return entries_; }
   const std::vector<Action>& Entries() const { return entries_; }
-  bool Empty() const { return entries_.empty(); }
 
 private:
   std::vector<Action> entries_;

@@ -254,10 +254,4 @@ struct WaitUntil {
   static bool Test(void* self) { return static_cast<WaitUntil*>(self)->condition(); }
 };
 
-// Resumes once the condition no longer holds.
-template <typename Condition>
-auto WaitWhile(Condition c) {
-  return WaitUntil([c = std::move(c)]() mutable { return !c(); });
-}
-
 }  // namespace airport
