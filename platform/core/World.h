@@ -7,7 +7,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
-#include <typeindex>
+#include <atomic>
 #include <unordered_map>
 #include <vector>
 
@@ -30,6 +30,19 @@ public:
   virtual void OnDraw() {}                     // 7. drawing
   virtual void OnFrameEnd() {}                 // after 9. (the store writes the frame's changes)
 };
+
+namespace detail {
+// Each type that is ever shared gets the next slot of the shared-instance table.
+inline std::size_t NextSharedSlot() {
+  static std::atomic<std::size_t> next{0};
+  return next.fetch_add(1, std::memory_order_relaxed);
+}
+template <typename T>
+std::size_t SharedSlot() {
+  static const std::size_t slot = NextSharedSlot();
+  return slot;
+}
+}  // namespace detail
 
 struct WorldSettings {
   float fixedStep = 1.0f / 60.0f;  // physics step, in game seconds
@@ -84,18 +97,18 @@ public:
   Random& GetRandom() { return random_; }
   DebugLog& Log() { return log_; }
 
-  // The shared instances that the game names (one per type); null when none is registered.
+  // The shared instances and platform services (one per type); null when none is registered.
+  // Components ask for them in their steps, so a lookup is one index into a small table.
   template <typename T>
   T* Shared() const {
-    auto it = shared_.find(std::type_index(typeid(T)));
-    return it == shared_.end() ? nullptr : static_cast<T*>(it->second);
+    const std::size_t slot = detail::SharedSlot<T>();
+    return slot < shared_.size() ? static_cast<T*>(shared_[slot]) : nullptr;
   }
   template <typename T>
   void SetShared(T* instance) {
-    if (instance)
-      shared_[std::type_index(typeid(T))] = instance;
-    else
-      shared_.erase(std::type_index(typeid(T)));
+    const std::size_t slot = detail::SharedSlot<T>();
+    if (slot >= shared_.size()) shared_.resize(slot + 1, nullptr);
+    shared_[slot] = instance;
   }
 
 private:
@@ -132,7 +145,7 @@ private:
   bool anyDead_ = false;
 
   std::vector<WorldSystem*> systems_;
-  std::unordered_map<std::type_index, void*> shared_;
+  std::vector<void*> shared_;  // by detail::SharedSlot
 
   std::uint64_t frame_ = 0;
   double time_ = 0.0;

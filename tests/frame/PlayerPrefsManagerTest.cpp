@@ -6,19 +6,11 @@
 
 #include "platform/core/DebugLog.h"
 #include "platform/store/Store.h"
+#include "tests/frame/PrefsFixture.h"
 
 namespace airport {
 namespace {
 
-class PrefsTest : public ::testing::Test {
-protected:
-  PrefsTest() { log.Attach(sink); }
-
-  Store store;
-  RecordingLogSink sink;
-  DebugLog log;
-  PlayerPrefsManager prefs{store, log};
-};
 
 // Number operations: the stored key and kind, the value for a missing key, a round trip.
 struct NumberCase {

@@ -3,6 +3,7 @@
 #include "game/frame/PlayerPrefsManager.h"
 #include "platform/core/DebugLog.h"
 #include "platform/store/Store.h"
+#include "tests/frame/PrefsFixture.h"
 
 namespace airport {
 namespace {
@@ -16,15 +17,7 @@ std::string Repeat(const std::string& text, int times) {
   return result;
 }
 
-class StringArrayTest : public ::testing::Test {
-protected:
-  StringArrayTest() { log.Attach(sink); }
-
-  Store store;
-  RecordingLogSink sink;
-  DebugLog log;
-  PlayerPrefsManager prefs{store, log};
-};
+using StringArrayTest = PrefsTest;
 
 struct StoredFormCase {
   const char* name;
