@@ -122,26 +122,25 @@ std::string GameSession::Start() {
     world_->SetShared<AnalyticsSink>(analytics_.get());
   }
 
-  // The systems in the order of their calls within a frame: the script feeds the pointer before
-  // the pointer samples, the store writes after everything else.
+  // Each system's place within a frame is its SystemOrder.
   if (!steps.empty()) {
     script_ = std::make_unique<PointerScriptPlayer>(*world_, pointer_, options_.screenSize, std::move(steps));
-    world_->AddSystem(*script_);
+    world_->AddSystem(*script_, SystemOrder::PointerScript);
   }
-  world_->AddSystem(pointer_);
+  world_->AddSystem(pointer_, SystemOrder::Pointer);
   world_->SetShared<PointerInput>(&pointer_);
   physics_ = std::make_unique<PhysicsWorld>(*world_);
   navigation_ = std::make_unique<Navigation>(*world_);
   if (!calls.empty()) {
     calls_ = std::make_unique<ScheduledCalls>(*world_, std::move(calls), trace_ ? &*lines_ : nullptr);
-    world_->AddSystem(*calls_);
+    world_->AddSystem(*calls_, SystemOrder::ScheduledCalls);
   }
   if (!watches.empty()) {
     watcher_ = std::make_unique<Watcher>(*world_, std::move(watches), *lines_);
-    world_->AddSystem(*watcher_);
+    world_->AddSystem(*watcher_, SystemOrder::Watch);
   }
   flush_ = std::make_unique<StoreFlush>(*store_);
-  world_->AddSystem(*flush_);
+  world_->AddSystem(*flush_, SystemOrder::Store);
 
   world_->SetTimeScale(options_.timeScale);
   SpawnScene(*world_, loaded.scene);

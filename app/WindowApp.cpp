@@ -25,8 +25,8 @@ bool WindowApp::Open(bool visible, std::string& error) {
   if (!renderer_.Init(AIRPORT_FONT, error)) return false;
   window_.SetPointerListener(this);
   // Buttons read the pointer once it is sampled; drawing comes in the frame's draw step.
-  session_.GetWorld().AddSystem(buttons_);
-  session_.GetWorld().AddSystem(*this);
+  session_.GetWorld().AddSystem(buttons_, SystemOrder::Buttons);
+  session_.GetWorld().AddSystem(*this, SystemOrder::Drawing);
   return true;
 }
 

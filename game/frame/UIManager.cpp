@@ -46,12 +46,12 @@ UIManager& UIManager::Instance(World& world) {
 void UIManager::OnCreate() {
   GetWorld().SetShared<UIManager>(this);
   UpdateCashText();
-  if (CashResourceData) CashResourceData->ValueChangeEvent.Subscribe<&UIManager::OnCashChanged>(this);
+  if (CashResourceData) cashChanged_ = CashResourceData->ValueChangeEvent.Connect<&UIManager::OnCashChanged>(this);
 }
 
 void UIManager::OnDestroyed() {
-  // The counter outlives the scene.
-  if (CashResourceData) CashResourceData->ValueChangeEvent.Unsubscribe<&UIManager::OnCashChanged>(this);
+  // The counter outlives the scene: leave it now, not when the memory goes.
+  cashChanged_.Disconnect();
   if (GetWorld().Shared<UIManager>() == this) GetWorld().SetShared<UIManager>(nullptr);
 }
 

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "platform/core/Component.h"
+#include "platform/core/Event.h"
 
 namespace airport {
 
@@ -42,6 +43,8 @@ private:
   static std::string CheckData(const UIManager& ui);
   void OnCashChanged();
   void UpdateCashText();
+
+  Connection cashChanged_;
 };
 
 }  // namespace airport

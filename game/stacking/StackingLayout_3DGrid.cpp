@@ -33,13 +33,11 @@ std::string StackingLayout_3DGrid::CheckData(const StackingLayout_3DGrid& grid) 
 }
 
 void StackingLayout_3DGrid::OnCreate() {
-  m_StackingManager->StackableAddEvent.Subscribe<&StackingLayout_3DGrid::OnStackableAdded>(this);
-  m_StackingManager->StackableRemoveEvent.Subscribe<&StackingLayout_3DGrid::OnStackableRemoved>(this);
+  stackableAdded_ = m_StackingManager->StackableAddEvent.Connect<&StackingLayout_3DGrid::OnStackableAdded>(this);
+  stackableRemoved_ = m_StackingManager->StackableRemoveEvent.Connect<&StackingLayout_3DGrid::OnStackableRemoved>(this);
 }
 
 void StackingLayout_3DGrid::OnDestroyed() {
-  m_StackingManager->StackableAddEvent.Unsubscribe<&StackingLayout_3DGrid::OnStackableAdded>(this);
-  m_StackingManager->StackableRemoveEvent.Unsubscribe<&StackingLayout_3DGrid::OnStackableRemoved>(this);
   flights_.StopAll();
 }
 

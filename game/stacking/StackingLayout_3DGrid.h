@@ -8,6 +8,7 @@
 
 #include "game/stacking/Flight.h"
 #include "platform/core/Component.h"
+#include "platform/core/Event.h"
 
 namespace airport {
 
@@ -54,6 +55,8 @@ private:
   int cellIndex = 0;
   glm::quat lastRotation{1.0f, 0.0f, 0.0f, 0.0f};
   FlightSet flights_;
+  Connection stackableAdded_;
+  Connection stackableRemoved_;
 };
 
 }  // namespace airport

@@ -37,13 +37,8 @@ std::string StackingLayout_Cash::CheckData(const StackingLayout_Cash& cash) {
 }
 
 void StackingLayout_Cash::OnCreate() {
-  m_StackingManager->StackableAddEvent.Subscribe<&StackingLayout_Cash::OnStackableAdded>(this);
-  m_StackingManager->StackableRemoveEvent.Subscribe<&StackingLayout_Cash::OnStackableRemoved>(this);
-}
-
-void StackingLayout_Cash::OnDestroyed() {
-  m_StackingManager->StackableAddEvent.Unsubscribe<&StackingLayout_Cash::OnStackableAdded>(this);
-  m_StackingManager->StackableRemoveEvent.Unsubscribe<&StackingLayout_Cash::OnStackableRemoved>(this);
+  stackableAdded_ = m_StackingManager->StackableAddEvent.Connect<&StackingLayout_Cash::OnStackableAdded>(this);
+  stackableRemoved_ = m_StackingManager->StackableRemoveEvent.Connect<&StackingLayout_Cash::OnStackableRemoved>(this);
 }
 
 void StackingLayout_Cash::OnStackableAdded(Stackable& stackable) {

@@ -25,13 +25,11 @@ std::string StackingLayout_Single::CheckData(const StackingLayout_Single& column
 }
 
 void StackingLayout_Single::OnCreate() {
-  m_StackingManager->StackableAddEvent.Subscribe<&StackingLayout_Single::OnStackableAdded>(this);
-  m_StackingManager->StackableRemoveEvent.Subscribe<&StackingLayout_Single::OnStackableRemoved>(this);
+  stackableAdded_ = m_StackingManager->StackableAddEvent.Connect<&StackingLayout_Single::OnStackableAdded>(this);
+  stackableRemoved_ = m_StackingManager->StackableRemoveEvent.Connect<&StackingLayout_Single::OnStackableRemoved>(this);
 }
 
 void StackingLayout_Single::OnDestroyed() {
-  m_StackingManager->StackableAddEvent.Unsubscribe<&StackingLayout_Single::OnStackableAdded>(this);
-  m_StackingManager->StackableRemoveEvent.Unsubscribe<&StackingLayout_Single::OnStackableRemoved>(this);
   flights_.StopAll();
 }
 

@@ -39,6 +39,7 @@ std::string CheckKeys(const std::vector<Vec3Key>& keys, float length, const std:
 void ClipPlayer::Describe(TypeBuilder<ClipPlayer>& t) {
   t.Field<&ClipPlayer::clips>("clips");
   t.Field<&ClipPlayer::target>("target");
+  t.Field<&ClipPlayer::playOnEnable>("playOnEnable");
   t.Check(&ClipPlayer::CheckData);
 }
 
@@ -57,7 +58,15 @@ std::string ClipPlayer::CheckData(const ClipPlayer& player) {
       if (!problem.empty()) return problem;
     }
   }
+  if (!player.playOnEnable.empty() && player.Find(player.playOnEnable) < 0)
+    return "playOnEnable: no clip is named \"" + player.playOnEnable + "\"";
   return "";
+}
+
+void ClipPlayer::OnEnabled() {
+  if (playOnEnable.empty()) return;
+  states_.clear();  // from its start, each time
+  Play(playOnEnable);
 }
 
 int ClipPlayer::Find(std::string_view name) const {

@@ -63,11 +63,15 @@ public:
   bool IsPlaying(std::string_view name) const;
   bool IsPlaying() const;
 
+  void OnEnabled() override;
   void OnFrame() override;
 
   // --- designer data ---
   std::vector<AnimationClip> clips;
   Node* target = nullptr;
+  // A clip that plays from its start whenever the player becomes active and enabled (a lid, a
+  // blade, a bounce that runs while its object is shown); empty: none.
+  std::string playOnEnable;
 
 private:
   struct State {

@@ -70,7 +70,7 @@ void TurnTowards(Node& node, const glm::vec3& velocity, float maxRadians) {
 void Navigation::CrowdDeleter::operator()(dtCrowd* crowd) const { dtFreeCrowd(crowd); }
 
 Navigation::Navigation(World& world, NavSettings settings) : world_(world), settings_(settings) {
-  world_.AddSystem(*this);
+  world_.AddSystem(*this, SystemOrder::Navigation);
   world_.SetShared<Navigation>(this);
 }
 

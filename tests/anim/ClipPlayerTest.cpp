@@ -154,6 +154,23 @@ TEST_F(ClipPlayerTest, RotationAndScaleKeysTurnAndGrowTheTarget) {
   EXPECT_NEAR(target->LocalScale().x, 2.0f, 1e-4f);  // held after its last key
 }
 
+// A lid or a blade that runs whenever its object is shown: from the start at each enabling.
+TEST_F(ClipPlayerTest, APlayOnEnableClipStartsOverEachTimeThePlayerIsEnabled) {
+  player->playOnEnable = "Slide";
+  player->SetEnabled(false);
+  EXPECT_FALSE(player->IsPlaying());
+  player->SetEnabled(true);
+  EXPECT_TRUE(player->IsPlaying("Slide"));
+  Frames(30);
+  EXPECT_NEAR(X(), 1.0f, 0.05f);
+  player->GetNode().SetActive(false);
+  player->GetNode().SetActive(true);
+  EXPECT_NEAR(X(), 0.0f, 1e-6f);  // from the start again
+  Frames(60);
+  EXPECT_NEAR(X(), 2.0f, 1e-6f);
+  EXPECT_FALSE(player->IsPlaying());
+}
+
 TEST(ClipData, ClipsThatCannotPlayAreRefusedNamingTheField) {
   ComponentRegistry registry;
   RegisterAnimTypes(registry);
@@ -163,9 +180,12 @@ TEST(ClipData, ClipsThatCannotPlayAreRefusedNamingTheField) {
   struct Case {
     std::vector<AnimationClip> clips;
     std::string message;
+    std::string playOnEnable = "";
   };
   const Case cases[] = {
       {{Clip("A", 1.0f)}, ""},
+      {{Clip("A", 1.0f)}, "", "A"},
+      {{Clip("A", 1.0f)}, "playOnEnable: no clip is named \"B\"", "B"},
       {{Clip("A", 0.0f)}, "clips[0].length: must be above 0"},
       {{Clip("A", 1.0f), Clip("A", 1.0f)}, "clips[1].name: \"A\" is used twice"},
       {{Clip("", 1.0f)}, "clips[0].name: a clip needs a name"},
@@ -175,6 +195,7 @@ TEST(ClipData, ClipsThatCannotPlayAreRefusedNamingTheField) {
   for (const Case& c : cases) {
     ClipPlayer player;
     player.clips = c.clips;
+    player.playOnEnable = c.playOnEnable;
     EXPECT_EQ(type->check(player), c.message);
   }
 }
