@@ -8,6 +8,8 @@
 
 #include "app/JsonLines.h"
 #include "app/Options.h"
+#include "app/ScheduledCalls.h"
+#include "app/ToolTarget.h"
 #include "platform/core/World.h"
 #include "platform/ui/PointerInput.h"
 
@@ -19,7 +21,6 @@ class MainCamera;
 class Navigation;
 class PhysicsWorld;
 class PointerScriptPlayer;
-class ScheduledCalls;
 class Store;
 class StoreFlush;
 class Trace;
@@ -36,10 +37,13 @@ public:
   GameSession(const GameSession&) = delete;
   GameSession& operator=(const GameSession&) = delete;
 
-  // Reads the pointer script and the scene; once both are sound, opens the progress store and the
-  // analytics file and starts the scene. Empty, or why nothing started: then no saved progress was
-  // touched.
+  // Reads the pointer script and the scene and checks that the scene has the nodes that the
+  // watches and calls name; once all is sound, opens the progress store, writes the --store seeds
+  // and the scene starts. Empty, or why nothing started: then no saved progress was touched.
   std::string Start();
+  // Whether the problem Start gave lies in an option: a --watch or --call that the component
+  // types or the scene cannot serve.
+  bool OptionRefused() const { return optionRefused_; }
   // Runs one frame of the options' frame time. Empty, or why the run must stop.
   const std::string& RunFrame();
   // The same with the frame's real length (the window's frame time).
@@ -52,6 +56,8 @@ public:
   double LoadSeconds() const { return loadSeconds_; }
 
 private:
+  std::string CheckToolNodes(const std::vector<WatchTarget>& watches, const std::vector<ScheduledCalls::Call>& calls);
+
   const Options& options_;
   const ComponentRegistry& registry_;
   // What the world's components may still use while the world ends.
@@ -71,10 +77,11 @@ private:
   std::unique_ptr<ScheduledCalls> calls_;
   std::unique_ptr<Watcher> watcher_;
   double loadSeconds_ = 0.0;
+  bool optionRefused_ = false;
 };
 
-// Checks every --watch and --call against the component types: empty, or one line naming the
-// option that cannot be served.
+// Checks every --watch and --call (with its --arg) against the component types: empty, or one line
+// naming the option that cannot be served.
 std::string CheckToolOptions(const Options& options, const ComponentRegistry& registry);
 
 }  // namespace airport

@@ -39,6 +39,8 @@ std::string CheckKeys(const std::vector<Vec3Key>& keys, float length, const std:
 void ClipPlayer::Describe(TypeBuilder<ClipPlayer>& t) {
   t.Field<&ClipPlayer::clips>("clips");
   t.Field<&ClipPlayer::target>("target");
+  t.Operation<&ClipPlayer::Play>("Play");
+  t.Operation<&ClipPlayer::Stop>("Stop");
   t.Check(&ClipPlayer::CheckData);
 }
 
