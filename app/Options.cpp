@@ -126,7 +126,7 @@ const OptionRule kOptions[] = {
      "only with --save-dir, so that a player's own progress is never overwritten",
      [](Options& o, ParseState&, std::string_view v) { return ReadStoreSeed(v, o.stores.emplace_back()); }},
     {"--watch", "WHAT",
-     "print a value as a JSON line with the game time whenever it changes (repeatable); WHAT is one of\n"
+     "print a value as a JSON line with the game time whenever it changes (repeatable), WHAT being\n"
      "NODE/PATH#COMPONENT.VALUE  a designer field or run-time value of the node's component\n"
      "NODE/PATH.position         the node's position in the world; also .rotation, .active\n"
      "count:NAME                 how many live nodes carry that name or tag",

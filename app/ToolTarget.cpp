@@ -21,6 +21,14 @@ std::string FindType(std::string_view name, const ComponentRegistry& registry, c
 
 std::string Quoted(std::string_view text) { return "\"" + std::string(text) + "\""; }
 
+// " (values: a, b)": what a type has, for a message about a name it does not have.
+template <typename List>
+std::string Known(std::string_view what, const List& list) {
+  std::string names;
+  for (const auto& entry : list) names += (names.empty() ? "" : ", ") + entry.name;
+  return " (" + std::string(what) + ": " + (names.empty() ? "none" : names) + ")";
+}
+
 // What --arg must look like for an argument of this type.
 std::string ArgumentForm(const ValueType& type) {
   switch (type.kind) {
@@ -144,7 +152,7 @@ std::string ResolveWatch(std::string_view text, const ComponentRegistry& registr
   const ToolTarget target = *ParseToolTarget(text);
   if (std::string problem = FindType(target.component, registry, out.type); !problem.empty()) return problem;
   out.value = out.type->FindValue(target.member);
-  if (!out.value) return out.type->name + " has no value " + target.member;
+  if (!out.value) return out.type->name + " has no value " + target.member + Known("values", out.type->values);
   return "";
 }
 
@@ -157,7 +165,8 @@ std::string ResolveCall(std::string_view text, const std::optional<std::string>&
   out.nodePath = target->nodePath;
   if (std::string problem = FindType(target->component, registry, out.type); !problem.empty()) return problem;
   out.operation = out.type->FindOperation(target->member);
-  if (!out.operation) return out.type->name + " has no operation " + target->member;
+  if (!out.operation)
+    return out.type->name + " has no operation " + target->member + Known("operations", out.type->operations);
   const ValueType* argumentType = out.operation->argument;
   if (!argumentType) return argument ? target->member + " takes no argument" : "";
   if (!argument) return target->member + " needs an argument: --arg " + ArgumentForm(*argumentType);

@@ -10,17 +10,25 @@
 #include <spawn.h>
 #include <sys/wait.h>
 
+#include <algorithm>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <optional>
+#include <set>
 #include <sstream>
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 #include "app/ComponentTypes.h"
+#include "app/GameSession.h"
 #include "app/Options.h"
 #include "app/PointerScript.h"
 #include "platform/core/World.h"
 #include "platform/scene/SceneLoader.h"
+#include "platform/scene/ValueJson.h"
 #include "tests/store/TempDir.h"
 
 extern char** environ;
@@ -171,7 +179,8 @@ TEST_F(AppTest, AWrongOptionIsNamedWithTheUsageAndExitsWith2) {
       {{"--watch", "count:"}, "airport: --watch count:: expected count:NAME, NAME being a node's name or tag"},
       {{"--watch", "Assets#Lamp._value"}, "airport: --watch Assets#Lamp._value: unknown component type Lamp"},
       {{"--watch", "Assets#ResourceDataScriptable._cash"},
-       "airport: --watch Assets#ResourceDataScriptable._cash: ResourceDataScriptable has no value _cash"},
+       "airport: --watch Assets#ResourceDataScriptable._cash: ResourceDataScriptable has no value _cash (values: _value, "
+       "_cashKey)"},
       // Checked against the scene once it is read, before any progress is touched.
       {{"--watch", "Asets.position"},
        "airport: --watch Asets.position: no node \"Asets\" in the scene, nor one that a template's copy would be"},
@@ -180,7 +189,9 @@ TEST_F(AppTest, AWrongOptionIsNamedWithTheUsageAndExitsWith2) {
       {{"--call", "Nowhere#UIManager.SpawnDummyCash", "--at", "1"},
        "airport: --call Nowhere#UIManager.SpawnDummyCash: no node \"Nowhere\" in the scene, nor one that a "
        "template's copy would be"},
-      {{"--call", "UI#UIManager.Explode"}, "airport: --call UI#UIManager.Explode: UIManager has no operation Explode"},
+      {{"--call", "UI#UIManager.Explode"},
+       "airport: --call UI#UIManager.Explode: UIManager has no operation Explode (operations: ChangeTimeScale, "
+       "SpawnDummyCash)"},
       {{"--call", "UI#UIManager.SpawnDummyCash", "--arg", "Assets"},
        "airport: --call UI#UIManager.SpawnDummyCash --arg Assets: SpawnDummyCash takes no argument"},
       {{"--call", "Assets#ResourceDataScriptable.IncreaseValue"},
@@ -450,6 +461,93 @@ TEST_F(AppTest, TracePrintsDesignEventsLogLinesAndCalls) {
   EXPECT_EQ(sent["event"], "Probe:Report");
 }
 
+// The `build/airport ...` commands of a document: the lines that start with one (its code
+// blocks) and its inline code spans that hold one.
+std::vector<std::string> DocumentedCommands(const std::string& text) {
+  constexpr std::string_view kProgram = "build/airport";
+  auto isCommand = [kProgram](std::string_view s) {
+    return s.starts_with(kProgram) && (s.size() == kProgram.size() || s[kProgram.size()] == ' ');
+  };
+  std::vector<std::string> commands;
+  for (const std::string& line : Lines(text)) {
+    const std::string_view trimmed = std::string_view(line).substr(std::min(line.find_first_not_of(' '), line.size()));
+    if (isCommand(trimmed)) {
+      commands.emplace_back(trimmed);
+      continue;
+    }
+    for (std::size_t open = line.find('`'); open != std::string::npos; open = line.find('`', open + 1)) {
+      const std::size_t close = line.find('`', open + 1);
+      if (close == std::string::npos) break;
+      const std::string_view span = std::string_view(line).substr(open + 1, close - open - 1);
+      if (isCommand(span)) commands.emplace_back(span);
+      open = close;
+    }
+  }
+  return commands;
+}
+
+// The words of a command as a shell splits them, or nothing if it needs more of a shell than plain
+// words and quotes (pipes, variables, escapes, globs, comments).
+std::optional<std::vector<std::string>> SplitCommand(std::string_view command) {
+  std::vector<std::string> words;
+  std::string word;
+  bool inWord = false;
+  char quote = 0;
+  for (const char c : command) {
+    if (quote) {
+      if (c == quote) quote = 0; else word += c;
+    } else if (c == '\'' || c == '"') {
+      quote = c;
+      inWord = true;
+    } else if (c == ' ') {
+      if (inWord) words.push_back(std::exchange(word, {}));
+      inWord = false;
+    } else if (std::string_view("|&;<>$`\\*?(){}~").find(c) != std::string_view::npos || (c == '#' && !inWord)) {
+      return std::nullopt;
+    } else {
+      word += c;
+      inWord = true;
+    }
+  }
+  if (quote) return std::nullopt;
+  if (inWord) words.push_back(word);
+  return words;
+}
+
+// Every command of the two documents runs headless on the shipped scene with a save folder of its
+// own, says nothing on stderr, and each of its watches shows a value.
+TEST_F(AppTest, EveryDocumentedCommandWorksOnTheShippedScene) {
+  int run = 0;
+  for (const char* document : {AIRPORT_README, AIRPORT_SCENES_README}) {
+    for (const std::string& command : DocumentedCommands(ReadFile(document))) {
+      SCOPED_TRACE(std::string(document) + ": " + command);
+      std::optional<std::vector<std::string>> words = SplitCommand(command);
+      ASSERT_TRUE(words) << "a documented command is plain words and quotes";
+      std::vector<std::string> args(words->begin() + 1, words->end());
+      if (std::ranges::find(args, "--screenshot") != args.end()) {
+        std::printf("skipped, it draws in the window: %s\n", command.c_str());
+        continue;
+      }
+      if (std::ranges::find(args, "--headless") == args.end()) args.insert(args.begin(), "--headless");
+      const std::string ownSave = (temp.Path() / ("docs" + std::to_string(run++))).string();
+      if (auto given = std::ranges::find(args, "--save-dir"); given != args.end() && given + 1 != args.end())
+        given[1] = ownSave;
+      else
+        args.insert(args.end(), {"--save-dir", ownSave});
+
+      const Outcome outcome = Start(AIRPORT_BIN, args, AIRPORT_SOURCE_DIR);
+      EXPECT_EQ(outcome.exitCode, 0) << outcome.err;
+      EXPECT_EQ(outcome.err, "");
+      for (auto watch = std::ranges::find(args, "--watch"); watch != args.end() && watch + 1 != args.end();
+           watch = std::find(watch + 1, args.end(), "--watch")) {
+        const std::vector<Json> values = outcome.Values(watch[1]);
+        EXPECT_TRUE(std::ranges::any_of(values, [](const Json& v) { return !v.is_null(); })) << watch[1];
+      }
+    }
+  }
+  EXPECT_GE(run, 10);  // the documents' commands were found
+}
+
 }  // namespace
 }  // namespace airport
 
@@ -475,6 +573,41 @@ TEST(SceneFormatReadme, TheExampleLoads) {
 
 namespace airport {
 namespace {
+
+// What the inspection tools can name: every value and operation of a type by a name of its own,
+// and every value of every component of the shipped scene readable as JSON, in play.
+TEST(InspectionDeclarations, NamesAreUniqueAndEveryValueOfTheShippedSceneReads) {
+  ComponentRegistry registry;
+  RegisterComponentTypes(registry);
+  for (const auto& [name, type] : registry.Types()) {
+    std::set<std::string> values, operations;
+    for (const ValueInfo& value : type->values) EXPECT_TRUE(values.insert(value.name).second) << name << "." << value.name;
+    for (const OperationInfo& op : type->operations) EXPECT_TRUE(operations.insert(op.name).second) << name << "." << op.name;
+  }
+
+  testing::TempDir temp;
+  Options options;
+  options.saveDir = temp.Path();
+  GameSession session(options, registry);
+  ASSERT_EQ(session.Start(), "");
+  for (int frame = 0; frame < 30; ++frame) ASSERT_EQ(session.RunFrame(), "");
+  int read = 0;
+  ValueScratch scratch;
+  auto readAll = [&](auto& self, const Node& node) -> void {
+    for (const auto& component : node.Components()) {
+      for (const ValueInfo& value : component->Type().values) {
+        std::string json;
+        AppendValueJson(json, *value.type, value.read(*component, scratch), node);
+        EXPECT_TRUE(Json::accept(json)) << node.Path() << "#" << component->Type().name << "." << value.name << ": " << json;
+        ++read;
+      }
+    }
+    for (const Node* child : node.Children()) self(self, *child);
+  };
+  for (const Node* root : session.GetWorld().Roots()) readAll(readAll, *root);
+  for (const Node* root : session.GetWorld().Templates()) readAll(readAll, *root);
+  EXPECT_GT(read, 1000);
+}
 
 TEST(PointerScript, ReadsStepsAndNamesTheLineOfAMistake) {
   std::vector<PointerStep> steps;
