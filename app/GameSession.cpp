@@ -103,17 +103,18 @@ void Seed(Store& store, const StoreSeed& seed) {
     store.SetString(seed.key, std::get<std::string>(seed.value));
 }
 
-}  // namespace
-
-std::string GameSession::CheckToolNodes(const std::vector<WatchTarget>& watches,
-                                        const std::vector<ScheduledCalls::Call>& calls) {
+// Every watch and call against the loaded scene: empty, or one line naming the option it cannot serve.
+std::string CheckToolNodes(const World& world, const std::vector<WatchTarget>& watches,
+                           const std::vector<ScheduledCalls::Call>& calls) {
   for (const WatchTarget& watch : watches)
-    if (std::string problem = CheckWatchNode(watch, *world_); !problem.empty()) return "--watch " + watch.text + ": " + problem;
+    if (std::string problem = CheckWatchNode(watch, world); !problem.empty()) return "--watch " + watch.text + ": " + problem;
   for (const ScheduledCalls::Call& call : calls)
-    if (std::string problem = CheckCallNodes(call.target, *world_); !problem.empty())
+    if (std::string problem = CheckCallNodes(call.target, world); !problem.empty())
       return "--call " + call.target.text + ": " + problem;
   return "";
 }
+
+}  // namespace
 
 std::string GameSession::Start() {
   if (std::string problem = CheckToolOptions(options_, registry_); !problem.empty()) {
@@ -135,7 +136,7 @@ std::string GameSession::Start() {
   const SceneLoadResult loaded = LoadSceneFile(*world_, registry_, options_.scene);
   loadSeconds_ = std::chrono::duration<double>(std::chrono::steady_clock::now() - loadStart).count();
   if (!loaded.error.empty()) return loaded.error;
-  if (std::string problem = CheckToolNodes(watches, calls); !problem.empty()) {
+  if (std::string problem = CheckToolNodes(*world_, watches, calls); !problem.empty()) {
     optionRefused_ = true;
     return problem;
   }

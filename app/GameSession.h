@@ -8,8 +8,6 @@
 
 #include "app/JsonLines.h"
 #include "app/Options.h"
-#include "app/ScheduledCalls.h"
-#include "app/ToolTarget.h"
 #include "platform/core/World.h"
 #include "platform/ui/PointerInput.h"
 
@@ -21,6 +19,7 @@ class MainCamera;
 class Navigation;
 class PhysicsWorld;
 class PointerScriptPlayer;
+class ScheduledCalls;
 class Store;
 class StoreFlush;
 class Trace;
@@ -56,8 +55,6 @@ public:
   double LoadSeconds() const { return loadSeconds_; }
 
 private:
-  std::string CheckToolNodes(const std::vector<WatchTarget>& watches, const std::vector<ScheduledCalls::Call>& calls);
-
   const Options& options_;
   const ComponentRegistry& registry_;
   // What the world's components may still use while the world ends.

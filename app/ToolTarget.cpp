@@ -158,10 +158,10 @@ std::string ResolveWatch(std::string_view text, const ComponentRegistry& registr
 
 std::string ResolveCall(std::string_view text, const std::optional<std::string>& argument,
                         const ComponentRegistry& registry, CallTarget& out) {
-  const std::optional<ToolTarget> target = ParseToolTarget(text);
-  if (!target) return "expected NODE/PATH#COMPONENT.OPERATION";
   out.text = text;
   if (argument) out.text += " --arg " + *argument;
+  const std::optional<ToolTarget> target = ParseToolTarget(text);
+  if (!target) return "expected NODE/PATH#COMPONENT.OPERATION";
   out.nodePath = target->nodePath;
   if (std::string problem = FindType(target->component, registry, out.type); !problem.empty()) return problem;
   out.operation = out.type->FindOperation(target->member);
