@@ -97,6 +97,12 @@ void ClipPlayer::PlayQueued(std::string_view name, float fadeLength) {
 
 void ClipPlayer::Stop() { states_.clear(); }
 
+void ClipPlayer::Stop(std::string_view name) {
+  const int clip = Find(name);
+  std::erase_if(states_, [clip](const State& s) { return s.clip == clip && !s.queued; });
+  StartQueued();
+}
+
 bool ClipPlayer::IsPlaying(std::string_view name) const {
   const int clip = Find(name);
   for (const State& s : states_)

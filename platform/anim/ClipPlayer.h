@@ -60,6 +60,8 @@ public:
   void PlayQueued(std::string_view name, float fadeLength = 0.3f);
   // Stops every clip, queued ones too; the target stays as it is.
   void Stop();
+  // Stops the named clip where it plays, leaving the others; what was queued behind it may start.
+  void Stop(std::string_view name);
   bool IsPlaying(std::string_view name) const;
   bool IsPlaying() const;
 

@@ -86,6 +86,17 @@ TEST_F(ClipPlayerTest, PlayingAnotherClipStopsTheFirstAndStopLeavesThePose) {
   EXPECT_NEAR(held.y, 1.0f, 1e-4f);
 }
 
+TEST_F(ClipPlayerTest, StoppingOneClipByNameLetsWhatWasQueuedBehindItStart) {
+  player->Play("Idle");
+  player->PlayQueued("Pulse");
+  player->Stop("Slide");  // not playing: nothing changes
+  EXPECT_TRUE(player->IsPlaying("Idle"));
+  EXPECT_FALSE(player->IsPlaying("Pulse"));
+  player->Stop("Idle");
+  EXPECT_FALSE(player->IsPlaying("Idle"));
+  EXPECT_TRUE(player->IsPlaying("Pulse"));
+}
+
 TEST_F(ClipPlayerTest, AnUnknownClipChangesNothing) {
   player->Play("Slide");
   player->Play("Missing");
