@@ -14,6 +14,7 @@ void Cleanable::Describe(TypeBuilder<Cleanable>& t) {
   t.Field<&Cleanable::IsDirty>("IsDirty");
   t.Field<&Cleanable::HasCleaner>("HasCleaner");
   t.Field<&Cleanable::HasCleanerAI>("HasCleanerAI");
+  t.Value<&Cleanable::IsCleaning>("IsCleaning");
 }
 
 void Cleanable::OnCreate() {

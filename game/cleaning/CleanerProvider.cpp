@@ -7,6 +7,7 @@ namespace airport {
 void CleanerProvider::Describe(TypeBuilder<CleanerProvider>& t) {
   t.Field<&CleanerProvider::CleanerProviderKey>("CleanerProviderKey");
   t.Field<&CleanerProvider::DefaultValue>("DefaultValue");
+  t.Value<&CleanerProvider::duration>("duration");
   t.Check(&CleanerProvider::CheckData);
 }
 

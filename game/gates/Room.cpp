@@ -22,6 +22,11 @@ void Room::Describe(TypeBuilder<Room>& t) {
   t.Field<&Room::roomCapacity>("roomCapacity");
   t.Field<&Room::_areaSize>("_areaSize");
   t.Field<&Room::_offset>("_offset");
+  t.Value<&Room::CustomerCounter>("CustomerCounter");
+  t.Value<&Room::IsReserved>("IsReserved");
+  t.Value<&Room::IsFree>("IsFree");
+  t.Value<&Room::IsClean>("IsClean");
+  t.Value<&Room::IsUpgrade>("IsUpgrade");
   t.Check(&Room::CheckData);
 }
 

@@ -33,6 +33,8 @@ void RoomManager::Describe(TypeBuilder<RoomManager>& t) {
   t.Field<&RoomManager::BusyRoomList>("BusyRoomList");
   t.Field<&RoomManager::WCRoomList>("WCRoomList");
   t.Field<&RoomManager::FirstRoom>("FirstRoom");
+  t.Value<&RoomManager::RoomNotAvailable>("RoomNotAvailable");
+  t.Value<&RoomManager::HasWCRoom>("HasWCRoom");
   t.Check(&RoomManager::CheckData);
 }
 
