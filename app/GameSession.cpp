@@ -3,16 +3,19 @@
 #include <chrono>
 #include <cstdio>
 
+#include "app/Interruption.h"
 #include "app/PointerScript.h"
+#include "app/SaveNotice.h"
 #include "app/ScheduledCalls.h"
 #include "app/ToolTarget.h"
+#include "app/ToolTime.h"
 #include "app/Trace.h"
 #include "app/Watcher.h"
 #include "platform/analytics/JsonLinesAnalytics.h"
 #include "platform/camera/MainCamera.h"
 #include "platform/nav/Navigation.h"
 #include "platform/physics/PhysicsWorld.h"
-#include "platform/scene/SceneLoader.h"
+#include "platform/scene/ValueJson.h"
 #include "platform/store/DataFolder.h"
 #include "platform/store/Store.h"
 
@@ -65,6 +68,7 @@ GameSession::~GameSession() {
     world_->RemoveSystem(*tool);
     tool.reset();
   };
+  leave(notice_);
   leave(watcher_);
   leave(calls_);
   leave(script_);
@@ -75,7 +79,7 @@ GameSession::~GameSession() {
   world_->RemoveSystem(pointer_);
   world_->SetShared<PointerInput>(nullptr);
   world_.reset();
-  if (store_) store_->Flush();
+  if (store_) store_->Flush(Store::Retry::Now);
 }
 
 std::string CheckToolOptions(const Options& options, const ComponentRegistry& registry) {
@@ -92,7 +96,7 @@ std::string CheckToolOptions(const Options& options, const ComponentRegistry& re
   return "";
 }
 
-std::string GameSession::Start() {
+std::string GameSession::Load() {
   if (std::string problem = CheckToolOptions(options_, registry_); !problem.empty()) return problem;
   std::vector<WatchTarget> watches(options_.watches.size());
   for (std::size_t i = 0; i < watches.size(); ++i) ResolveWatch(options_.watches[i], registry_, watches[i]);
@@ -106,24 +110,13 @@ std::string GameSession::Start() {
     if (std::string problem = ReadPointerScript(options_.inputScript, steps); !problem.empty()) return problem;
 
   const auto loadStart = std::chrono::steady_clock::now();
-  const SceneLoadResult loaded = LoadSceneFile(*world_, registry_, options_.scene);
+  SceneLoadResult loaded = LoadSceneFile(*world_, registry_, options_.scene);
   loadSeconds_ = std::chrono::duration<double>(std::chrono::steady_clock::now() - loadStart).count();
   if (!loaded.error.empty()) return loaded.error;
-
-  // Only a sound scene may touch the player's progress.
-  const DataFolder folder = options_.saveDir.empty() ? DataFolder::ForUser() : DataFolder(options_.saveDir);
-  store_ = std::make_unique<Store>(Store::OpenFile(folder.ProgressFile(), world_->Log()));
-  world_->SetShared<Store>(store_.get());
-  analytics_ = std::make_unique<JsonLinesAnalytics>(folder.AnalyticsFile(), world_->Log());
-  if (trace_) {
-    trace_->ForwardTo(*analytics_);
-    world_->SetShared<AnalyticsSink>(trace_);
-  } else {
-    world_->SetShared<AnalyticsSink>(analytics_.get());
-  }
+  scene_ = std::move(loaded.scene);
 
   // The systems in the order of their calls within a frame: the script feeds the pointer before
-  // the pointer samples, the store writes after everything else.
+  // the pointer samples; Begin adds the store's, which writes after everything else.
   if (!steps.empty()) {
     script_ = std::make_unique<PointerScriptPlayer>(*world_, pointer_, options_.screenSize, std::move(steps));
     world_->AddSystem(*script_);
@@ -140,12 +133,34 @@ std::string GameSession::Start() {
     watcher_ = std::make_unique<Watcher>(*world_, std::move(watches), *lines_);
     world_->AddSystem(*watcher_);
   }
+  return "";
+}
+
+void GameSession::Begin() {
+  // Only a sound scene may touch the player's progress.
+  const DataFolder folder = options_.saveDir.empty() ? DataFolder::ForUser() : DataFolder(options_.saveDir);
+  store_ = std::make_unique<Store>(Store::OpenFile(folder.ProgressFile(), world_->Log()));
+  world_->SetShared<Store>(store_.get());
+  analytics_ = std::make_unique<JsonLinesAnalytics>(folder.AnalyticsFile(), world_->Log());
+  if (trace_) {
+    trace_->ForwardTo(*analytics_);
+    world_->SetShared<AnalyticsSink>(trace_);
+  } else {
+    world_->SetShared<AnalyticsSink>(analytics_.get());
+  }
   flush_ = std::make_unique<StoreFlush>(*store_);
   world_->AddSystem(*flush_);
+  notice_ = std::make_unique<SaveNotice>(*world_, registry_, *store_);
+  world_->AddSystem(*notice_);
 
   world_->SetTimeScale(options_.timeScale);
-  SpawnScene(*world_, loaded.scene);
+  SpawnScene(*world_, scene_);
   if (watcher_) watcher_->Sample();  // the values the scene starts with
+}
+
+std::string GameSession::Start() {
+  if (std::string problem = Load(); !problem.empty()) return problem;
+  Begin();
   return "";
 }
 
@@ -153,7 +168,37 @@ const std::string& GameSession::RunFrame() { return RunFrame(options_.dt); }
 
 const std::string& GameSession::RunFrame(float frameTime) {
   world_->RunFrame(frameTime);
+  ++frames_;
   return calls_ ? calls_->Error() : kNoError;
+}
+
+bool GameSession::Done() const {
+  if (InterruptingSignal() != 0) return true;
+  const std::optional<double> end = options_.headless ? options_.seconds.value_or(0.0) : options_.seconds;
+  return end && IsDue(*end, world_->Time());
+}
+
+int GameSession::ExitCode() const {
+  const int signal = InterruptingSignal();
+  return signal == 0 ? 0 : 128 + signal;
+}
+
+std::string GameSession::SummaryLine(double wallSeconds) const {
+  std::string summary = "{\"game_seconds\":";
+  AppendSeconds(summary, world_->Time());
+  summary += ",\"frames\":" + std::to_string(frames_) + ",\"wall_seconds\":";
+  AppendJsonNumber(summary, wallSeconds);
+  summary += ",\"frames_per_wall_second\":";
+  AppendJsonNumber(summary, wallSeconds > 0.0 ? static_cast<double>(frames_) / wallSeconds : 0.0);
+  summary += ",\"load_seconds\":";
+  AppendJsonNumber(summary, loadSeconds_);
+  summary += ",\"seed\":" + std::to_string(options_.seed);
+  if (options_.headless) {
+    summary += ",\"dt\":";
+    AppendJsonNumber(summary, options_.dt);
+  }
+  summary += InterruptingSignal() != 0 ? ",\"interrupted\":true}\n" : ",\"interrupted\":false}\n";
+  return summary;
 }
 
 }  // namespace airport

@@ -63,8 +63,8 @@ std::string ReadWindowSize(std::string_view text, glm::vec2& out) {
 const OptionRule kOptions[] = {
     {"--headless", nullptr, "run without a window",
      [](Options& o, ParseState&, std::string_view) { o.headless = true; return None(); }},
-    {"--seconds", "N", "run N seconds of game time, then print a summary line (headless default: 0, load only)",
-     [](Options& o, ParseState&, std::string_view v) { return ReadNumber(v, o.seconds, 0, 1e9, "seconds, 0 or more"); }},
+    {"--seconds", "N", "run N seconds of game time, print a summary line and end (headless default: 0, load only)",
+     [](Options& o, ParseState&, std::string_view v) { return ReadNumber(v, o.seconds.emplace(), 0, 1e9, "seconds, 0 or more"); }},
     {"--dt", "S", "frame time in seconds (default 1/60)",
      [](Options& o, ParseState&, std::string_view v) { return ReadNumber(v, o.dt, 1e-4, 1, "seconds from 0.0001 to 1"); }},
     {"--seed", "S", "seed of the random source (default 1)",
