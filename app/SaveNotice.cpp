@@ -21,7 +21,7 @@ constexpr std::string_view kInterface = R"({"nodes": [{
       "name": "Notice",
       "active": false,
       "components": [
-        {"type": "UiRect", "fields": {"anchorMin": [0.5, 1], "anchorMax": [0.5, 1], "offsetMin": [-250, -210], "offsetMax": [250, -110]}},
+        {"type": "UiRect", "fields": {"anchorMin": [0.5, 1], "anchorMax": [0.5, 1], "offsetMin": [-250, -240], "offsetMax": [250, -140]}},
         {"type": "Image", "fields": {"sprite": "rounded", "colour": [0.08, 0.1, 0.14, 0.92]}},
         {"type": "PanelGroup"}
       ],
