@@ -33,15 +33,38 @@ private:
 
 namespace {
 
+void WriteLine(std::FILE* out, std::string_view text) {
+  std::fprintf(out, "%.*s\n", static_cast<int>(text.size()), text.data());
+}
+
 // The debug log as plain lines on stderr, when not tracing.
 class StderrLog final : public LogSink {
 public:
-  void Line(std::string_view text) override { std::fprintf(stderr, "%.*s\n", static_cast<int>(text.size()), text.data()); }
+  void Line(std::string_view text) override { WriteLine(stderr, text); }
 };
 
 const std::string kNoError;
 
 }  // namespace
+
+// What the store says goes to the world's log while the world lives, and to stderr once it has
+// ended: the store's last flush comes after the world, and its log, are gone.
+class StoreLog final : public LogSink {
+public:
+  explicit StoreLog(World& world) : world_(&world) { log.Attach(*this); }
+  void WorldEnded() { world_ = nullptr; }
+  void Line(std::string_view text) override {
+    if (world_)
+      world_->Log().Write(text);
+    else
+      WriteLine(stderr, text);
+  }
+
+  DebugLog log;
+
+private:
+  World* world_;
+};
 
 GameSession::GameSession(const Options& options, const ComponentRegistry& registry)
     : options_(options), registry_(registry) {
@@ -57,6 +80,7 @@ GameSession::GameSession(const Options& options, const ComponentRegistry& regist
     logSink_ = std::make_unique<StderrLog>();
   }
   world_->Log().Attach(*logSink_);
+  storeLog_ = std::make_unique<StoreLog>(*world_);
   screen_ = std::make_unique<MainCamera>(*world_, options.screenSize);
 }
 
@@ -79,6 +103,7 @@ GameSession::~GameSession() {
   world_->RemoveSystem(pointer_);
   world_->SetShared<PointerInput>(nullptr);
   world_.reset();
+  storeLog_->WorldEnded();
   if (store_) store_->Flush(Store::Retry::Now);
 }
 
@@ -139,7 +164,7 @@ std::string GameSession::Load() {
 void GameSession::Begin() {
   // Only a sound scene may touch the player's progress.
   const DataFolder folder = options_.saveDir.empty() ? DataFolder::ForUser() : DataFolder(options_.saveDir);
-  store_ = std::make_unique<Store>(Store::OpenFile(folder.ProgressFile(), world_->Log()));
+  store_ = std::make_unique<Store>(Store::OpenFile(folder.ProgressFile(), storeLog_->log));
   world_->SetShared<Store>(store_.get());
   analytics_ = std::make_unique<JsonLinesAnalytics>(folder.AnalyticsFile(), world_->Log());
   if (trace_) {

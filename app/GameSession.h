@@ -24,6 +24,7 @@ class SaveNotice;
 class ScheduledCalls;
 class Store;
 class StoreFlush;
+class StoreLog;
 class Trace;
 class LogSink;
 class Watcher;
@@ -74,6 +75,7 @@ private:
   const ComponentRegistry& registry_;
   // What the world's components may still use while the world ends.
   std::unique_ptr<LogSink> logSink_;  // the trace, or plain lines on stderr
+  std::unique_ptr<StoreLog> storeLog_;
   std::unique_ptr<Store> store_;
   std::unique_ptr<JsonLinesAnalytics> analytics_;
   std::unique_ptr<World> world_;

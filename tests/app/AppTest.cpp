@@ -23,9 +23,11 @@
 #include <vector>
 
 #include "app/ComponentTypes.h"
+#include "app/GameSession.h"
 #include "app/PointerScript.h"
 #include "platform/core/World.h"
 #include "platform/scene/SceneLoader.h"
+#include "platform/store/Store.h"
 #include "tests/store/TempDir.h"
 
 extern char** environ;
@@ -487,6 +489,36 @@ TEST_P(ReadOnlySave, IsPlayedLeftAsItIsAndSavedOnceItCanBeWritten) {
 INSTANTIATE_TEST_SUITE_P(, ReadOnlySave,
                          ::testing::Values(ReadOnlyCase{"File", false}, ReadOnlyCase{"Folder", true}),
                          [](const auto& test) { return std::string(test.param.name); });
+
+// The store's last flush comes after the world has ended: what it then writes, and says, must
+// not need the world.
+TEST_F(AppTest, TheLastFlushSavesWhatAFailingStoreKeptOnceTheWorldHasEnded) {
+  const fs::path file = saveDir / "progress.sqlite";
+  fs::create_directories(saveDir);
+  sqlite3* lock = nullptr;
+  ASSERT_EQ(sqlite3_open(file.c_str(), &lock), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(lock,
+                         "PRAGMA journal_mode = WAL;"
+                         "CREATE TABLE progress (key TEXT PRIMARY KEY NOT NULL, kind TEXT NOT NULL, value) WITHOUT ROWID;"
+                         "BEGIN IMMEDIATE",
+                         nullptr, nullptr, nullptr),
+            SQLITE_OK);
+  ComponentRegistry registry;
+  RegisterComponentTypes(registry);
+  Options options;
+  options.headless = true;
+  options.scene = kFixtures / "cash.json";
+  options.saveDir = saveDir;
+  {
+    GameSession session(options, registry);
+    ASSERT_EQ(session.Start(), "");
+    ASSERT_EQ(session.RunFrame(), "");
+    EXPECT_EQ(session.Progress().SavingState(), Saving::Retrying);
+    sqlite3_exec(lock, "COMMIT", nullptr, nullptr, nullptr);
+    sqlite3_close(lock);
+  }  // within the first wait between tries: only the last flush can save
+  EXPECT_EQ(StoredFloat(file, "Cash_Main"), 50.0f);
+}
 
 TEST_F(AppTest, CashStoredAsNoNumberReadsAsTheFirstRunsCash) {
   fs::create_directories(saveDir);

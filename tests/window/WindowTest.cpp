@@ -255,9 +255,13 @@ TEST_F(SaveNoticeTest, WhileSavingFailsAMarkShowsThatGoesOnceAWriteSucceeds) {
   EXPECT_FALSE(At("Save Notice/Notice").ActiveSelf());
   EXPECT_TRUE(At("Save Notice/Mark").ActiveSelf()) << "lasting while saving fails";
 
+  // The tries to save come after growing waits of real time, at most 8 s apart.
   lock.Release();
-  std::this_thread::sleep_for(std::chrono::milliseconds(300));  // past the first wait between tries
-  Run(2.0 / 60.0);
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+  while (At("Save Notice/Mark").ActiveSelf() && std::chrono::steady_clock::now() < deadline) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    Run(1.0 / 60.0);
+  }
   EXPECT_FALSE(At("Save Notice/Mark").ActiveSelf());
   EXPECT_EQ(session->Progress().SavingState(), Saving::Works);
 }
