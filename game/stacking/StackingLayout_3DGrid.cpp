@@ -31,9 +31,9 @@ std::string StackingLayout_3DGrid::CheckData(const StackingLayout_3DGrid& grid) 
   if (std::string problem = CheckRange("_colCount", grid._colCount, 1, kMaxCellsAlong); !problem.empty()) return problem;
   if (std::string problem = CheckRange("_rowCount", grid._rowCount, 1, kMaxCellsAlong); !problem.empty()) return problem;
   if (grid.MaxLayerCount < -1) return "MaxLayerCount: -1 (no limit) or a layer index from 0";
+  using designer_limits::kDistance;
   for (int axis = 0; axis < 3; ++axis)
-    if (std::string problem = CheckRange("_cellSize", grid._cellSize[axis], -designer_limits::kDistance, designer_limits::kDistance);
-        !problem.empty())
+    if (std::string problem = CheckRange("_cellSize", grid._cellSize[axis], -kDistance, kDistance); !problem.empty())
       return problem;
   return "";
 }

@@ -61,7 +61,7 @@ std::string ParticleEffect::CheckData(const ParticleEffect& e) {
   for (const ParticleBurst& b : e.bursts) {
     if (b.count < 0 || b.time < 0.0f) return "bursts: time and count must not be below 0";
     // More would be let out and dropped one by one.
-    if (b.count > e.maxParticles) return CheckRange("bursts.count", b.count, 0, e.maxParticles);
+    if (std::string problem = CheckRange("bursts.count", b.count, 0, e.maxParticles); !problem.empty()) return problem;
   }
   return "";
 }

@@ -31,7 +31,9 @@ constexpr double kFirstRetryWait = 0.25;  // seconds
 constexpr double kLongestRetryWait = 8.0;
 
 template <typename T>
-constexpr const char* kKindName = std::is_same_v<T, std::int32_t> ? "an int" : std::is_same_v<T, float> ? "a float" : "a string";
+constexpr const char* kKindName = std::is_same_v<T, std::int32_t> ? "an int"
+                                  : std::is_same_v<T, float>      ? "a float"
+                                                                  : "a string";
 
 const char* KindName(const StoreValue& value) {
   return std::visit([](const auto& held) { return kKindName<std::decay_t<decltype(held)>>; }, value);

@@ -202,8 +202,9 @@ StoreFile::Opened StoreFile::Open(const std::filesystem::path& path, DebugLog& l
 
 std::optional<StoreFile::Failure> StoreFile::Read(std::vector<Row>& rows, bool readOnly, DebugLog& log) {
   sqlite3* db = nullptr;
-  const int opened = readOnly ? sqlite3_open_v2(ImmutableUri(path_).c_str(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr)
-                              : sqlite3_open_v2(path_.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+  const int opened =
+      readOnly ? sqlite3_open_v2(ImmutableUri(path_).c_str(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr)
+               : sqlite3_open_v2(path_.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
   db_.reset(db);  // a handle comes back even on failure and must be closed
   if (opened != SQLITE_OK) return SqlFailure();
   // Until the file proves readable, closing it must neither checkpoint into it nor delete its

@@ -400,7 +400,8 @@ protected:
     }
   }
   void SaveCash() {
-    const Outcome first = Finish(Launch(AIRPORT_BIN, GameArgs("cash.json", {"--seconds", "0.1", "--call", "UI#UIManager.SpawnDummyCash"}), true));
+    const std::vector<std::string> args = GameArgs("cash.json", {"--seconds", "0.1", "--call", "UI#UIManager.SpawnDummyCash"});
+    const Outcome first = Finish(Launch(AIRPORT_BIN, args, true));
     ASSERT_EQ(first.exitCode, 0) << first.err;
     ASSERT_EQ(StoredFloat(store, "Cash_Main"), 100.0f);
   }
