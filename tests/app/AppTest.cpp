@@ -78,6 +78,14 @@ bool RunningAsRoot() { return geteuid() == 0; }
 
 class AppTest : public ::testing::Test {
 protected:
+  // A test that stops early leaves no program running.
+  ~AppTest() override {
+    for (const pid_t pid : running_) {
+      kill(pid, SIGKILL);
+      waitpid(pid, nullptr, 0);
+    }
+  }
+
   // Starts the program with its output going to files of the test. `unprivileged` runs it as
   // nobody when the test runs as root.
   pid_t Launch(const char* program, std::vector<std::string> args, bool unprivileged = false) {
@@ -97,6 +105,7 @@ protected:
     }
     close(out);
     close(err);
+    running_.push_back(pid);
     return pid;
   }
   // Waits for it to end (a program that has not ended within a minute is killed and fails the
@@ -115,6 +124,7 @@ protected:
       }
       std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
+    std::erase(running_, pid);
     run.exitCode = status != -1 && WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     run.out = ReadFile(temp.Path() / "stdout");
     run.err = ReadFile(temp.Path() / "stderr");
@@ -137,6 +147,9 @@ protected:
 
   testing::TempDir temp;
   fs::path saveDir = temp.Path() / "save";
+
+private:
+  std::vector<pid_t> running_;
 };
 
 TEST_F(AppTest, SecondsRunsFixedFramesAndEndsWithASummary) {
@@ -453,11 +466,13 @@ struct ReadOnlyCase {
 
 class ReadOnlySave : public LongRunTest, public ::testing::WithParamInterface<ReadOnlyCase> {
 protected:
+  ~ReadOnlySave() override { Protect(false); }  // so that the test's folder can be removed
   void Protect(bool on) {
     const fs::path& target = GetParam().folder ? saveDir : store;
     const auto writable = GetParam().folder ? fs::perms(0755) : fs::perms(0644);
     const auto readOnly = GetParam().folder ? fs::perms(0555) : fs::perms(0444);
-    fs::permissions(target, on ? readOnly : writable);
+    std::error_code ignored;  // a save that was never made fails the test elsewhere
+    fs::permissions(target, on ? readOnly : writable, ignored);
   }
 };
 
