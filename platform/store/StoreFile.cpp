@@ -159,7 +159,8 @@ StoreFile::Opened StoreFile::Open(const std::filesystem::path& path, DebugLog& l
       return {};
     }
   }
-  // SQLite would take a device or a pipe for an empty store and "save" into it.
+  // SQLite reads a device as an empty store and fails only at its first write, with a "disk I/O
+  // error" that would seem worth trying again: say what it is instead.
   if (std::filesystem::exists(path, error) && !std::filesystem::is_regular_file(path, error)) {
     log.Write("Progress store: cannot open " + path.string() + " (not a regular file)" + notSaved);
     return {};

@@ -1,6 +1,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <sqlite3.h>
+#include <sys/stat.h>
 
 #include <bit>
 #include <cmath>
@@ -307,19 +308,35 @@ TEST_F(StoreFileTest, AFileMovedAsideIsNeverOverwritten) {
 }
 
 TEST_F(StoreFileTest, AFileThatCannotBeOpenedIsLeftAloneAndTheStoreRunsInMemory) {
-  std::filesystem::create_directories(path);  // a folder where the file should be
+  struct Case {
+    const char* what;
+    void (*make)(const std::filesystem::path& path);
+    std::filesystem::file_type type;
+  };
+  const Case cases[] = {
+      {"a folder where the file should be", [](const auto& p) { std::filesystem::create_directories(p); },
+       std::filesystem::file_type::directory},
+      {"a pipe", [](const auto& p) { ASSERT_EQ(mkfifo(p.c_str(), 0600), 0); }, std::filesystem::file_type::fifo},
+  };
+  for (const Case& c : cases) {
+    std::filesystem::remove_all(path.parent_path());
+    std::filesystem::create_directories(path.parent_path());
+    sink.lines.clear();
+    c.make(path);
 
-  Store store = Open();
-  store.SetInt("RoomLevel_A", 2);
-  EXPECT_FALSE(store.Flush());  // not saved, and not said to be
-  EXPECT_EQ(store.DirtyCount(), 1u);
-  EXPECT_EQ(store.GetInt("RoomLevel_A", 0), 2);
+    Store store = Open();
+    EXPECT_EQ(store.SavingState(), Saving::Off) << c.what;
+    store.SetInt("RoomLevel_A", 2);
+    EXPECT_FALSE(store.Flush());  // not saved, and not said to be
+    EXPECT_EQ(store.DirtyCount(), 1u);
+    EXPECT_EQ(store.GetInt("RoomLevel_A", 0), 2);
 
-  EXPECT_TRUE(std::filesystem::is_directory(path));
-  EXPECT_TRUE(AsideFiles().empty());
-  ASSERT_EQ(sink.lines.size(), 1u);
-  EXPECT_THAT(sink.lines[0], HasSubstr("cannot open " + path.string()));
-  EXPECT_THAT(sink.lines[0], HasSubstr("progress will not be saved this run"));
+    EXPECT_EQ(std::filesystem::status(path).type(), c.type) << c.what;
+    EXPECT_TRUE(AsideFiles().empty());
+    ASSERT_EQ(sink.lines.size(), 1u);
+    EXPECT_THAT(sink.lines[0], HasSubstr("cannot open " + path.string() + " (not a regular file)"));
+    EXPECT_THAT(sink.lines[0], HasSubstr("progress will not be saved this run"));
+  }
 }
 
 // Another connection holding the write lock makes every flush fail until it lets go.
