@@ -9,6 +9,7 @@
 #include "app/JsonLines.h"
 #include "app/Options.h"
 #include "platform/core/World.h"
+#include "platform/scene/SceneLoader.h"
 #include "platform/ui/PointerInput.h"
 
 namespace airport {
@@ -19,9 +20,11 @@ class MainCamera;
 class Navigation;
 class PhysicsWorld;
 class PointerScriptPlayer;
+class SaveNotice;
 class ScheduledCalls;
 class Store;
 class StoreFlush;
+class StoreLog;
 class Trace;
 class LogSink;
 class Watcher;
@@ -36,11 +39,18 @@ public:
   GameSession(const GameSession&) = delete;
   GameSession& operator=(const GameSession&) = delete;
 
-  // Reads the pointer script and the scene and checks that the scene has the nodes that the
-  // watches and calls name; once all is sound, opens the progress store, writes the --store seeds
-  // and the scene starts. Empty, or why nothing started: then no saved progress was touched.
+  // Start is Load and then Begin; a window opens in between, so that a run that cannot have one
+  // ends before touching the player's data.
+  //
+  // Reads the pointer script and the scene, checks that the scene has the nodes that the watches
+  // and calls name, and readies the platform's services and the tools. Empty, or why nothing can
+  // start; either way no saved progress was touched.
+  std::string Load();
+  // Opens the progress store, writes the --store seeds, opens the analytics file and starts the
+  // loaded scene.
+  void Begin();
   std::string Start();
-  // Whether the problem Start gave lies in an option: a --watch or --call that the component
+  // Whether the problem Load gave lies in an option: a --watch or --call that the component
   // types or the scene cannot serve.
   bool OptionRefused() const { return optionRefused_; }
   // Runs one frame of the options' frame time. Empty, or why the run must stop.
@@ -48,17 +58,28 @@ public:
   // The same with the frame's real length (the window's frame time).
   const std::string& RunFrame(float frameTime);
 
+  // The run has reached its --seconds (a headless run without them at once), or was interrupted.
+  bool Done() const;
+  // 0, or 128 + the signal that interrupted the run.
+  int ExitCode() const;
+  // The run's last line of output: one JSON object with game_seconds, frames, wall_seconds (the
+  // caller's), frames_per_wall_second, load_seconds, seed, dt (headless only) and interrupted.
+  std::string SummaryLine(double wallSeconds) const;
+
   World& GetWorld() { return *world_; }
   PointerInput& Pointer() { return pointer_; }
   // The screen and its main camera.
   MainCamera& Screen() { return *screen_; }
   double LoadSeconds() const { return loadSeconds_; }
+  // The progress store, once the session has begun.
+  const Store& Progress() const { return *store_; }
 
 private:
   const Options& options_;
   const ComponentRegistry& registry_;
   // What the world's components may still use while the world ends.
   std::unique_ptr<LogSink> logSink_;  // the trace, or plain lines on stderr
+  std::unique_ptr<StoreLog> storeLog_;
   std::unique_ptr<Store> store_;
   std::unique_ptr<JsonLinesAnalytics> analytics_;
   std::unique_ptr<World> world_;
@@ -73,6 +94,9 @@ private:
   std::unique_ptr<PointerScriptPlayer> script_;
   std::unique_ptr<ScheduledCalls> calls_;
   std::unique_ptr<Watcher> watcher_;
+  std::unique_ptr<SaveNotice> notice_;
+  LoadedScene scene_;  // loaded, until Begin starts it
+  std::uint64_t frames_ = 0;
   double loadSeconds_ = 0.0;
   bool optionRefused_ = false;
 };

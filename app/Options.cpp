@@ -106,8 +106,8 @@ std::string ReadStoreSeed(std::string_view text, StoreSeed& out) {
 const OptionRule kOptions[] = {
     {"--headless", nullptr, "run without a window",
      [](Options& o, ParseState&, std::string_view) { o.headless = true; return None(); }},
-    {"--seconds", "N", "run N seconds of game time, then print a summary line (headless default: 0, load only)",
-     [](Options& o, ParseState&, std::string_view v) { return ReadNumber(v, o.seconds, 0, kMaxSeconds, kSecondsRange); }},
+    {"--seconds", "N", "run N seconds of game time, print a summary line and end (headless default: 0, load only)",
+     [](Options& o, ParseState&, std::string_view v) { return ReadNumber(v, o.seconds.emplace(), 0, kMaxSeconds, kSecondsRange); }},
     {"--dt", "S", "frame time in seconds (default 1/60)",
      [](Options& o, ParseState&, std::string_view v) { return ReadNumber(v, o.dt, 1e-4, 1, "seconds from 0.0001 to 1"); }},
     {"--seed", "S", "seed of the random source (default 1)",
@@ -244,16 +244,18 @@ std::vector<std::string> TimingWarnings(const Options& options) {
     what += outcome;
     warnings.push_back(std::move(what));
   };
-  // A headless run ends at --seconds; a picture ends the window at its --at.
+  // A headless run ends at --seconds (0 when not given), a window run at --seconds when given, and
+  // a picture ends the window at its --at.
+  const std::optional<double> end = options.headless ? options.seconds.value_or(0.0) : options.seconds;
   const bool picture = !options.headless && !options.screenshot.empty();
   constexpr std::string_view kNever = "it will not be made in this run";
   for (const ScheduledCall& call : options.calls) {
-    if (options.headless) late("--call " + call.target, call.at, "--seconds", options.seconds, kNever);
+    if (end) late("--call " + call.target, call.at, "--seconds", *end, kNever);
     if (picture) late("--call " + call.target, call.at, "the --screenshot's --at", options.screenshotAt, kNever);
   }
-  if (picture && options.seconds > 0.0)
-    late("--screenshot " + options.screenshot.string(), options.screenshotAt, "--seconds", options.seconds,
-         "a window run does not end at --seconds; the picture is drawn at its --at");
+  if (picture && end)
+    late("--screenshot " + options.screenshot.string(), options.screenshotAt, "--seconds", *end,
+         "the window closes first; the picture will not be drawn");
   return warnings;
 }
 

@@ -31,7 +31,7 @@ struct Options {
   // --- the run ---
   bool help = false;
   bool headless = false;
-  double seconds = 0.0;  // headless: the game time to run
+  std::optional<double> seconds;  // the game time to run; a headless run without it only loads
   float dt = 1.0f / 60.0f;
   std::uint32_t seed = 1;
   float timeScale = 1.0f;

@@ -1,5 +1,6 @@
 #include "app/Window.h"
 
+#include <chrono>
 #include <cstdio>
 
 #include "app/GameSession.h"
@@ -17,9 +18,17 @@ int RunWindow(GameSession& session, const Options& options) {
                  error.c_str());
     return 1;
   }
-  const bool done = picture ? app.Screenshot(options.screenshot.string(), options.screenshotAt, options.dt, error)
-                            : app.Play(error);
-  if (done) return 0;
+  session.Begin();
+  if (picture) {
+    if (app.Screenshot(options.screenshot.string(), options.screenshotAt, options.dt, error)) return 0;
+  } else {
+    const auto start = std::chrono::steady_clock::now();
+    if (app.Play(error)) {
+      const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+      std::fputs(session.SummaryLine(wall).c_str(), stdout);
+      return session.ExitCode();
+    }
+  }
   std::fprintf(stderr, "airport: %s\n", error.c_str());
   return 1;
 }

@@ -39,7 +39,7 @@ void WindowApp::FollowWindowSize() {
 
 bool WindowApp::Play(std::string& error) {
   double last = window_.Now();
-  while (!window_.ShouldClose()) {
+  while (!window_.ShouldClose() && !session_.Done()) {
     const glm::ivec2 size = window_.FramebufferSize();
     const bool drawn = size.x > 0 && size.y > 0;  // not while minimised: then the game goes on unseen
     if (drawn)

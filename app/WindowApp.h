@@ -29,7 +29,8 @@ public:
   // false with a one-line reason (no display, no GL ES 3 driver).
   bool Open(bool visible, std::string& error);
 
-  // Runs frames until the window is closed; false with the reason when a frame fails.
+  // Runs frames until the window is closed or the session is done; false with the reason when a
+  // frame fails.
   bool Play(std::string& error);
   // Runs `seconds` of the session's frames of `frameTime` (at least one frame), draws the last one
   // and writes it as a PNG; false with the reason when the picture cannot be made.

@@ -5,6 +5,7 @@
 #include "game/frame/NumberText.h"
 #include "game/frame/ResourceDataScriptable.h"
 #include "platform/anim/ClipPlayer.h"
+#include "platform/core/DesignerLimits.h"
 #include "platform/core/World.h"
 #include "platform/ui/TextLabel.h"
 
@@ -31,7 +32,10 @@ void UIManager::Describe(TypeBuilder<UIManager>& t) {
 
 std::string UIManager::CheckData(const UIManager& ui) {
   for (const float multiplier : ui.TimeScaleMultipliers)
-    if (!(multiplier > 0.0f)) return "TimeScaleMultipliers: every game speed must be above 0";
+    if (std::string problem = CheckRange("TimeScaleMultipliers", multiplier, designer_limits::kSlowestGameSpeed,
+                                         designer_limits::kFastestGameSpeed);
+        !problem.empty())
+      return problem;
   return ui.index >= 0 ? "" : "index: must not be negative";
 }
 

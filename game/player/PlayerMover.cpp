@@ -7,6 +7,7 @@
 #include <cmath>
 
 #include "game/player/TouchInputManager.h"
+#include "platform/core/DesignerLimits.h"
 #include "platform/camera/Camera.h"
 #include "platform/core/World.h"
 #include "platform/physics/Body.h"
@@ -52,7 +53,7 @@ std::string PlayerMover::CheckData(const PlayerMover& mover) {
   if (!mover.rotateBody) return "rotateBody: must be set";
   if (!mover.rb) return "rb: must be set";
   if (!mover.m_Camera) return "m_Camera: must be set";
-  return "";
+  return CheckRange("moveSpeed", mover.moveSpeed, 0.0f, designer_limits::kSpeed);
 }
 
 bool PlayerMover::IsRunning() const { return glm::dot(newDirection, newDirection) >= kMinSquaredDirection; }

@@ -41,6 +41,7 @@ public:
   int _colCount = 1;
   int _rowCount = 1;
   int MaxLayerCount = -1;  // the highest layer index used; -1: no limit
+  static constexpr int kMaxCellsAlong = 1000;  // columns, and rows
 
 private:
   static std::string CheckData(const StackingLayout_3DGrid& grid);

@@ -5,6 +5,7 @@
 #include "game/stacking/Flight.h"
 #include "game/stacking/Stackable.h"
 #include "game/stacking/StackingManager.h"
+#include "platform/core/DesignerLimits.h"
 #include "platform/core/World.h"
 #include "platform/physics/Collider.h"
 
@@ -33,7 +34,8 @@ std::string StackingLayout_Cash::CheckData(const StackingLayout_Cash& cash) {
   if (!cash.stackTf) return "stackTf: the collecting point must be set";
   if (cash.RandomFloatList.empty()) return "RandomFloatList: needs at least one duration";
   for (const float seconds : cash.RandomFloatList)
-    if (!(seconds >= 0.0f)) return "RandomFloatList: durations must not be negative";
+    if (std::string problem = CheckRange("RandomFloatList", seconds, 0.0f, designer_limits::kSeconds); !problem.empty())
+      return problem;
   return "";
 }
 

@@ -4,6 +4,7 @@
 
 #include "game/frame/PlayerPrefsManager.h"
 #include "game/stacking/Stackable.h"
+#include "platform/core/DesignerLimits.h"
 #include "platform/core/World.h"
 
 namespace airport {
@@ -29,7 +30,7 @@ void StackingManager::Describe(TypeBuilder<StackingManager>& t) {
 std::string StackingManager::CheckData(const StackingManager& stack) {
   for (const Stackable* item : stack._stackableList)
     if (!item) return "_stackableList: every entry must name an item";
-  return "";
+  return CheckRange("_capacity", stack._capacity, 0, designer_limits::kCount);
 }
 
 void StackingManager::OnCreate() {

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "platform/core/World.h"
+#include "platform/core/DesignerLimits.h"
 
 namespace airport {
 
@@ -52,7 +53,8 @@ std::string ClipPlayer::CheckData(const ClipPlayer& player) {
     if (clip.name.empty()) return where + ".name: a clip needs a name";
     for (std::size_t j = 0; j < i; ++j)
       if (player.clips[j].name == clip.name) return where + ".name: \"" + clip.name + "\" is used twice";
-    if (!(clip.length > 0.0f)) return where + ".length: must be above 0";
+    if (std::string problem = CheckAboveZero(where + ".length", clip.length, designer_limits::kSeconds); !problem.empty())
+      return problem;
     for (const auto& [keys, name] : {std::pair{&clip.positionKeys, ".positionKeys"},
                                      std::pair{&clip.rotationKeys, ".rotationKeys"},
                                      std::pair{&clip.scaleKeys, ".scaleKeys"}}) {

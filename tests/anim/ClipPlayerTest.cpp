@@ -197,7 +197,7 @@ TEST(ClipData, ClipsThatCannotPlayAreRefusedNamingTheField) {
       {{Clip("A", 1.0f)}, ""},
       {{Clip("A", 1.0f)}, "", "A"},
       {{Clip("A", 1.0f)}, "playOnEnable: no clip is named \"B\"", "B"},
-      {{Clip("A", 0.0f)}, "clips[0].length: must be above 0"},
+      {{Clip("A", 0.0f)}, "clips[0].length: must be above 0 and at most 3600, found 0"},
       {{Clip("A", 1.0f), Clip("A", 1.0f)}, "clips[1].name: \"A\" is used twice"},
       {{Clip("", 1.0f)}, "clips[0].name: a clip needs a name"},
       {{Clip("A", 1.0f, {{0.5f, {}}, {0.2f, {}}})}, "clips[0].positionKeys[1].time: keys must be in time order"},

@@ -5,13 +5,18 @@
 #include <gtest/gtest.h>
 
 #include <nlohmann/json.hpp>
+#include <sqlite3.h>
 
 #include <fcntl.h>
-#include <spawn.h>
+#include <grp.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
+#include <chrono>
+#include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <optional>
@@ -20,6 +25,7 @@
 #include <string>
 #include <string_view>
 #include <utility>
+#include <thread>
 #include <vector>
 
 #include "app/ComponentTypes.h"
@@ -29,6 +35,7 @@
 #include "platform/core/World.h"
 #include "platform/scene/SceneLoader.h"
 #include "platform/scene/ValueJson.h"
+#include "platform/store/Store.h"
 #include "tests/store/TempDir.h"
 
 extern char** environ;
@@ -79,17 +86,25 @@ struct Outcome {
   }
 };
 
+// Permissions do not bind root: a test that needs them runs the program as this user then.
+constexpr uid_t kNobody = 65534;
+bool RunningAsRoot() { return geteuid() == 0; }
+
 class AppTest : public ::testing::Test {
 protected:
-  // Runs the program in `workDir` (else here) with a user data folder of the test's own, so that
-  // no run can touch the progress of whoever runs the tests.
-  Outcome Start(const char* program, std::vector<std::string> args, const fs::path& workDir = {}) {
-    const fs::path out = temp.Path() / "stdout", err = temp.Path() / "stderr";
-    posix_spawn_file_actions_t files;
-    posix_spawn_file_actions_init(&files);
-    posix_spawn_file_actions_addopen(&files, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    posix_spawn_file_actions_addopen(&files, 2, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    if (!workDir.empty()) posix_spawn_file_actions_addchdir_np(&files, workDir.c_str());
+  // A test that stops early leaves no program running.
+  ~AppTest() override {
+    for (const pid_t pid : running_) {
+      kill(pid, SIGKILL);
+      waitpid(pid, nullptr, 0);
+    }
+  }
+
+  // Starts the program in `workDir` (else here) with its output going to files of the test and a
+  // user data folder of the test's own, so that no run can touch the progress of whoever runs the
+  // tests. `unprivileged` runs it as nobody when the test runs as root.
+  pid_t Launch(const char* program, std::vector<std::string> args, bool unprivileged = false,
+               const fs::path& workDir = {}) {
     std::vector<char*> argv{const_cast<char*>(program)};
     for (std::string& arg : args) argv.push_back(arg.data());
     argv.push_back(nullptr);
@@ -99,22 +114,55 @@ protected:
     std::vector<char*> env;
     for (std::string& variable : variables) env.push_back(variable.data());
     env.push_back(nullptr);
-    pid_t pid = 0;
-    Outcome run;
-    if (posix_spawn(&pid, program, &files, nullptr, argv.data(), env.data()) == 0) {
-      int status = 0;
-      waitpid(pid, &status, 0);
-      run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    const int out = open((temp.Path() / "stdout").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    const int err = open((temp.Path() / "stderr").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    const bool drop = unprivileged && RunningAsRoot();
+    const pid_t pid = fork();
+    if (pid == 0) {  // only calls that are safe between fork and exec
+      dup2(out, 1);
+      dup2(err, 2);
+      if (!workDir.empty() && chdir(workDir.c_str()) != 0) _exit(125);
+      if (drop && (setgroups(0, nullptr) != 0 || setgid(kNobody) != 0 || setuid(kNobody) != 0)) _exit(126);
+      execve(program, argv.data(), env.data());
+      _exit(127);
     }
-    posix_spawn_file_actions_destroy(&files);
-    run.out = ReadFile(out);
-    run.err = ReadFile(err);
+    close(out);
+    close(err);
+    running_.push_back(pid);
+    return pid;
+  }
+  // Waits for it to end (a program that has not ended within a minute is killed and fails the
+  // test) and reads what it printed.
+  Outcome Finish(pid_t pid) {
+    Outcome run;
+    int status = 0;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (waitpid(pid, &status, WNOHANG) == 0) {
+      if (std::chrono::steady_clock::now() > deadline) {
+        kill(pid, SIGKILL);
+        waitpid(pid, &status, 0);
+        ADD_FAILURE() << "the program did not end";
+        status = -1;
+        break;
+      }
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    std::erase(running_, pid);
+    run.exitCode = status != -1 && WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    run.out = ReadFile(temp.Path() / "stdout");
+    run.err = ReadFile(temp.Path() / "stderr");
     return run;
+  }
+  Outcome Start(const char* program, std::vector<std::string> args, const fs::path& workDir = {}) {
+    return Finish(Launch(program, std::move(args), false, workDir));
+  }
+  std::vector<std::string> GameArgs(const std::string& scene, std::vector<std::string> args) const {
+    args.insert(args.begin(), {"--headless", "--scene", (kFixtures / scene).string(), "--save-dir", saveDir.string()});
+    return args;
   }
   // The game, headless, on a scene of the fixtures and a save folder of the test's own.
   Outcome Game(const std::string& scene, std::vector<std::string> args) {
-    args.insert(args.begin(), {"--headless", "--scene", (kFixtures / scene).string(), "--save-dir", saveDir.string()});
-    return Start(AIRPORT_BIN, std::move(args));
+    return Start(AIRPORT_BIN, GameArgs(scene, std::move(args)));
   }
   Outcome Probe(std::vector<std::string> args) {
     args.insert(args.begin(),
@@ -125,6 +173,9 @@ protected:
   testing::TempDir temp;
   fs::path saveDir = temp.Path() / "save";
   fs::path userData = temp.Path() / "user";
+
+private:
+  std::vector<pid_t> running_;
 };
 
 TEST_F(AppTest, SecondsRunsFixedFramesAndEndsWithASummary) {
@@ -148,6 +199,7 @@ TEST_F(AppTest, SecondsRunsFixedFramesAndEndsWithASummary) {
     EXPECT_GE(summary["wall_seconds"].get<double>(), 0.0);
     EXPECT_TRUE(summary.contains("frames_per_wall_second"));
     EXPECT_GT(summary["load_seconds"].get<double>(), 0.0);
+    EXPECT_EQ(summary["interrupted"], false);
   }
 }
 
@@ -428,12 +480,13 @@ TEST_F(AppTest, ACallOrAPictureTimedPastTheEndOfTheRunIsWarnedOf) {
       {{"--headless", "--call", "A#C.Go", "--at", "2"},
        {"--call A#C.Go --at 2 lies past --seconds 0: it will not be made in this run"}},
       {{"--headless", "--seconds", "2", "--call", "A#C.Go", "--at", "2"}, {}},
-      {{"--call", "A#C.Go", "--at", "20"}, {}},  // a window runs until it is closed
+      {{"--call", "A#C.Go", "--at", "20"}, {}},  // a window without --seconds runs until it is closed
+      {{"--seconds", "10", "--call", "A#C.Go", "--at", "20"},
+       {"--call A#C.Go --at 20 lies past --seconds 10: it will not be made in this run"}},
       {{"--screenshot", "a.png", "--at", "2", "--call", "A#C.Go", "--at", "3", "--call", "A#C.Stop", "--at", "1"},
        {"--call A#C.Go --at 3 lies past the --screenshot's --at 2: it will not be made in this run"}},
       {{"--screenshot", "a.png", "--at", "3", "--seconds", "2"},
-       {"--screenshot a.png --at 3 lies past --seconds 2: a window run does not end at --seconds; the picture is "
-        "drawn at its --at"}},
+       {"--screenshot a.png --at 3 lies past --seconds 2: the window closes first; the picture will not be drawn"}},
   };
   for (const Case& c : cases) {
     const ParsedOptions parsed = ParseOptions(c.args);
@@ -546,6 +599,228 @@ TEST_F(AppTest, EveryDocumentedCommandWorksOnTheShippedScene) {
     }
   }
   EXPECT_GE(run, 10);  // the documents' commands were found
+}
+
+TEST_F(AppTest, BadInputsAreRefusedWithOneLineWithoutWaitingOrTouchingTheSave) {
+  const fs::path pipe = temp.Path() / "pipe";
+  ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);  // nobody writes to it
+  const fs::path huge = temp.Path() / "huge";
+  testing::WriteFileBytes(huge, "0 down 0.5 0.5\n");
+  fs::resize_file(huge, (64 << 20) + 1);
+  const fs::path twoScenes = temp.Path() / "two.json";
+  testing::WriteFileBytes(twoScenes, std::string("{\"nodes\": []}\0{\"nodes\": [{\"name\": \"B\"}]}", 38));
+  const fs::path fastWalker = temp.Path() / "fast.json";
+  testing::WriteFileBytes(fastWalker, R"({"nodes": [{"name": "W", "components": [{"type": "NavAgent", "fields": {"speed": 1e38}}]}]})");
+  const fs::path negativeStack = temp.Path() / "stack.json";
+  testing::WriteFileBytes(negativeStack,
+                          R"({"nodes": [{"name": "S", "components": [{"type": "StackingManager", "fields": {"_capacity": -1}}]}]})");
+
+  struct Case {
+    std::vector<std::string> args;
+    std::string line;
+  };
+  const Case cases[] = {
+      {{"--scene", "/dev/zero"}, "/dev/zero: cannot read the file: not a regular file"},
+      {{"--input", "/dev/zero"}, "/dev/zero: cannot read the file: not a regular file"},
+      {{"--scene", pipe.string()}, pipe.string() + ": cannot read the file: not a regular file"},
+      {{"--input", pipe.string()}, pipe.string() + ": cannot read the file: not a regular file"},
+      {{"--scene", huge.string()}, huge.string() + ": cannot read the file: larger than 64 MB"},
+      {{"--input", huge.string()}, huge.string() + ": cannot read the file: larger than 64 MB"},
+      {{"--scene", twoScenes.string()}, twoScenes.string() + ": line 1, column 14: unexpected NUL byte"},
+      {{"--scene", fastWalker.string()}, fastWalker.string() + ": W: NavAgent.speed: must lie in 0..1000, found 1e+38"},
+      {{"--scene", negativeStack.string()},
+       negativeStack.string() + ": S: StackingManager._capacity: must lie in 0..1000000, found -1"},
+  };
+  for (const Case& c : cases) {
+    std::vector<std::string> args = {"--headless", "--seconds", "1", "--save-dir", saveDir.string()};
+    args.insert(args.end(), c.args.begin(), c.args.end());
+    const Outcome run = Start(AIRPORT_BIN, args);
+    EXPECT_EQ(run.exitCode, 1) << c.line;
+    EXPECT_EQ(run.err, c.line + "\n");
+    EXPECT_EQ(run.out, "");
+  }
+  EXPECT_FALSE(fs::exists(saveDir));
+}
+
+// --- the save, as the player sees it ---
+
+// The stored float of a key, read from the file without changing anything beside it; -1 when
+// missing.
+float StoredFloat(const fs::path& file, const std::string& key) {
+  sqlite3* db = nullptr;
+  float value = -1.0f;
+  const std::string uri = "file:" + file.string() + "?immutable=1";
+  if (sqlite3_open_v2(uri.c_str(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr) == SQLITE_OK) {
+    sqlite3_stmt* select = nullptr;
+    sqlite3_prepare_v2(db, "SELECT value FROM progress WHERE key = ?1", -1, &select, nullptr);
+    sqlite3_bind_text(select, 1, key.c_str(), -1, SQLITE_TRANSIENT);
+    if (sqlite3_step(select) == SQLITE_ROW) value = static_cast<float>(sqlite3_column_double(select, 0));
+    sqlite3_finalize(select);
+  }
+  sqlite3_close(db);
+  return value;
+}
+
+std::vector<std::string> FolderEntries(const fs::path& folder) {
+  std::vector<std::string> names;
+  for (const auto& entry : fs::directory_iterator(folder)) names.push_back(entry.path().filename().string());
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+// A long run that has saved 50 more cash at its first frame and then, at 0.1 s, says on stderr
+// that it is in the frame loop.
+class LongRunTest : public AppTest {
+protected:
+  LongRunTest() {
+    // The save belongs to whoever runs the game.
+    fs::permissions(temp.Path(), fs::perms(0755));
+    fs::create_directories(saveDir);
+    if (RunningAsRoot()) {
+      EXPECT_EQ(chown(saveDir.c_str(), kNobody, kNobody), 0);
+    }
+  }
+  void SaveCash() {
+    const std::vector<std::string> args = GameArgs("cash.json", {"--seconds", "0.1", "--call", "UI#UIManager.SpawnDummyCash"});
+    const Outcome first = Finish(Launch(AIRPORT_BIN, args, true));
+    ASSERT_EQ(first.exitCode, 0) << first.err;
+    ASSERT_EQ(StoredFloat(store, "Cash_Main"), 100.0f);
+  }
+  pid_t LaunchLongRun() {
+    return Launch(AIRPORT_PROBE,
+                  {"--headless", "--scene", (kFixtures / "cash_probe.json").string(), "--save-dir", saveDir.string(),
+                   "--seconds", "1000000", "--watch", kCash, "--call", "UI#UIManager.SpawnDummyCash", "--call",
+                   "A#Counter.Report", "--at", "0.1"},
+                  true);
+  }
+  // Waits until the run's stderr holds `text`, for at most 20 s.
+  bool SaysOnStderr(const std::string& text) {
+    for (int i = 0; i < 4000; ++i) {
+      if (ReadFile(temp.Path() / "stderr").find(text) != std::string::npos) return true;
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    return false;
+  }
+
+  static constexpr const char* kCash = "Assets#ResourceDataScriptable._value";
+  const fs::path store = saveDir / "progress.sqlite";
+};
+
+class InterruptedRun : public LongRunTest, public ::testing::WithParamInterface<int> {};
+
+TEST_P(InterruptedRun, SavesPrintsItsSummaryAndExitsWith128PlusTheSignal) {
+  SaveCash();
+  const pid_t pid = LaunchLongRun();
+  ASSERT_TRUE(SaysOnStderr("count 0"));
+  kill(pid, GetParam());
+  const Outcome run = Finish(pid);
+  EXPECT_EQ(run.exitCode, 128 + GetParam()) << run.err;
+  const Json summary = run.Summary();
+  EXPECT_EQ(summary["interrupted"], true);
+  EXPECT_LT(summary["game_seconds"].get<double>(), 1000000.0);
+  EXPECT_GE(summary["game_seconds"].get<double>(), 0.1);
+  EXPECT_EQ(StoredFloat(store, "Cash_Main"), 150.0f);
+  EXPECT_FALSE(fs::exists(store.native() + "-wal")) << "the store was closed in order";
+}
+
+INSTANTIATE_TEST_SUITE_P(, InterruptedRun, ::testing::Values(SIGINT, SIGTERM),
+                         [](const auto& test) { return std::string(test.param == SIGINT ? "SIGINT" : "SIGTERM"); });
+
+// A save that can be read but not written.
+struct ReadOnlyCase {
+  const char* name;
+  bool folder;  // the folder read-only, else the file
+};
+
+class ReadOnlySave : public LongRunTest, public ::testing::WithParamInterface<ReadOnlyCase> {
+protected:
+  ~ReadOnlySave() override { Protect(false); }  // so that the test's folder can be removed
+  void Protect(bool on) {
+    const fs::path& target = GetParam().folder ? saveDir : store;
+    const auto writable = GetParam().folder ? fs::perms(0755) : fs::perms(0644);
+    const auto readOnly = GetParam().folder ? fs::perms(0555) : fs::perms(0444);
+    std::error_code ignored;  // a save that was never made fails the test elsewhere
+    fs::permissions(target, on ? readOnly : writable, ignored);
+  }
+};
+
+TEST_P(ReadOnlySave, IsPlayedLeftAsItIsAndSavedOnceItCanBeWritten) {
+  SaveCash();
+  const std::vector<std::string> files = FolderEntries(saveDir);
+  const std::string bytes = ReadFile(store);
+  Protect(true);
+
+  const pid_t pid = LaunchLongRun();
+  ASSERT_TRUE(SaysOnStderr("count 0"));
+  EXPECT_EQ(ReadFile(store), bytes);
+  EXPECT_EQ(FolderEntries(saveDir), files) << "nothing moved aside, no journal made";
+  const std::string said = ReadFile(temp.Path() / "stderr");
+  EXPECT_NE(said.find("Progress store: " + store.string() + " can be read but not written"), std::string::npos) << said;
+  EXPECT_EQ(said.find("unreadable"), std::string::npos) << said;
+
+  Protect(false);
+  EXPECT_TRUE(SaysOnStderr("Progress store: saving to " + store.string() + " works again"));
+  kill(pid, SIGTERM);
+  const Outcome run = Finish(pid);
+  EXPECT_EQ(run.exitCode, 128 + SIGTERM);
+  const std::vector<Json> cash = run.Watched(kCash);
+  ASSERT_EQ(cash.size(), 2u) << run.out;
+  EXPECT_EQ(cash[0]["value"], 100) << "the saved progress, not a new game";
+  EXPECT_EQ(cash[1]["value"], 150);
+  EXPECT_EQ(StoredFloat(store, "Cash_Main"), 150.0f);
+}
+
+INSTANTIATE_TEST_SUITE_P(, ReadOnlySave,
+                         ::testing::Values(ReadOnlyCase{"File", false}, ReadOnlyCase{"Folder", true}),
+                         [](const auto& test) { return std::string(test.param.name); });
+
+// The store's last flush comes after the world has ended: what it then writes, and says, must
+// not need the world.
+TEST_F(AppTest, TheLastFlushSavesWhatAFailingStoreKeptOnceTheWorldHasEnded) {
+  const fs::path file = saveDir / "progress.sqlite";
+  fs::create_directories(saveDir);
+  sqlite3* lock = nullptr;
+  ASSERT_EQ(sqlite3_open(file.c_str(), &lock), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(lock,
+                         "PRAGMA journal_mode = WAL;"
+                         "CREATE TABLE progress (key TEXT PRIMARY KEY NOT NULL, kind TEXT NOT NULL, value) WITHOUT ROWID;"
+                         "BEGIN IMMEDIATE",
+                         nullptr, nullptr, nullptr),
+            SQLITE_OK);
+  ComponentRegistry registry;
+  RegisterComponentTypes(registry);
+  Options options;
+  options.headless = true;
+  options.scene = kFixtures / "cash.json";
+  options.saveDir = saveDir;
+  {
+    GameSession session(options, registry);
+    ASSERT_EQ(session.Start(), "");
+    ASSERT_EQ(session.RunFrame(), "");
+    EXPECT_EQ(session.Progress().SavingState(), Saving::Retrying);
+    sqlite3_exec(lock, "COMMIT", nullptr, nullptr, nullptr);
+    sqlite3_close(lock);
+  }  // within the first wait between tries: only the last flush can save
+  EXPECT_EQ(StoredFloat(file, "Cash_Main"), 50.0f);
+}
+
+TEST_F(AppTest, CashStoredAsNoNumberReadsAsTheFirstRunsCash) {
+  fs::create_directories(saveDir);
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open((saveDir / "progress.sqlite").c_str(), &db), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(db,
+                         "CREATE TABLE progress (key TEXT PRIMARY KEY NOT NULL, kind TEXT NOT NULL, value) WITHOUT ROWID;"
+                         "INSERT INTO progress VALUES ('Cash_Main', 'float', NULL);",
+                         nullptr, nullptr, nullptr),
+            SQLITE_OK);
+  sqlite3_close(db);
+
+  const std::string watch = "Assets#ResourceDataScriptable._value";
+  const Outcome run = Game("cash.json", {"--watch", watch});
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_EQ(run.Watched(watch).at(0)["value"], 50);
+  EXPECT_EQ(run.err, "Progress store: row \"Cash_Main\" (kind \"float\") holds no finite number; read as absent\n");
+  EXPECT_EQ(StoredFloat(saveDir / "progress.sqlite", "Cash_Main"), 50.0f);
 }
 
 }  // namespace

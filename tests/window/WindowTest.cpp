@@ -10,14 +10,20 @@
 
 #include <glm/geometric.hpp>
 
+#include <sqlite3.h>
+
+#include <chrono>
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <set>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "app/ComponentTypes.h"
 #include "app/GameSession.h"
 #include "app/Options.h"
+#include "app/SaveNotice.h"
 #include "app/WindowApp.h"
 #include "game/frame/ResourceDataScriptable.h"
 #include "platform/ui/TextLabel.h"
@@ -172,11 +178,99 @@ TEST_F(WindowTest, WalkingOverTheCashPileCollectsItsCash) {
   EXPECT_NE(shown.Text(), "50") << "the counter shows it";
 }
 
+// --- what became of saving ---
+
+// Another connection holding the write lock of a store file, so that every save fails until it
+// lets go.
+class WriteLock {
+public:
+  explicit WriteLock(const fs::path& file) {
+    sqlite3_open(file.c_str(), &db_);
+    sqlite3_exec(db_, "PRAGMA journal_mode = WAL; BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+  }
+  ~WriteLock() { Release(); }
+  void Release() {
+    if (!db_) return;
+    sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr);
+    sqlite3_close(db_);
+    db_ = nullptr;
+  }
+
+private:
+  sqlite3* db_ = nullptr;
+};
+
+class SaveNoticeTest : public WindowTest {
+protected:
+  Node& At(std::string_view path) const { return *session->GetWorld().FindByPath(path); }
+  const std::string& Shown(std::string_view path) const { return At(path).GetComponent<TextLabel>()->Text(); }
+  Picture Screenshot() {
+    const fs::path file = temp.Path() / "notice.png";
+    std::string error;
+    EXPECT_TRUE(app->Screenshot(file.string(), 0.0, options.dt, error)) << error;
+    return Picture::Read(file);
+  }
+  // The middle of the notice's left margin and of the mark's, on the 540 x 960 screen.
+  static constexpr glm::vec2 kInNotice{30, 960 - 190};
+  static constexpr glm::vec2 kInMark{26, 960 - 110};
+};
+
+TEST_F(SaveNoticeTest, ADamagedSaveSetAsideIsToldOverTheGameForAFewSeconds) {
+  fs::create_directories(options.saveDir);
+  testing::WriteFileBytes(options.saveDir / "progress.sqlite", std::string(4096, 'x'));
+  Open();
+  Run(0.1);
+  ASSERT_TRUE(At("Save Notice/Notice").ActiveSelf());
+  EXPECT_EQ(Shown("Save Notice/Notice/Text"), SaveNotice::kMovedAsideText);
+  EXPECT_FALSE(At("Save Notice/Mark").ActiveSelf()) << "the fresh save works";
+  const Picture picture = Screenshot();
+  EXPECT_LT(Brightness(picture.At(kInNotice)), 0.6f) << "the dark notice over the pale hall";
+
+  Run(SaveNotice::kNoticeSeconds);
+  EXPECT_FALSE(At("Save Notice/Notice").ActiveSelf());
+  EXPECT_GT(Brightness(Screenshot().At(kInNotice)), 1.2f) << "the hall again";
+}
+
+TEST_F(SaveNoticeTest, WhileSavingFailsAMarkShowsThatGoesOnceAWriteSucceeds) {
+  fs::create_directories(options.saveDir);
+  const fs::path file = options.saveDir / "progress.sqlite";
+  {
+    sqlite3* db = nullptr;
+    sqlite3_open(file.c_str(), &db);
+    sqlite3_exec(db, "CREATE TABLE progress (key TEXT PRIMARY KEY NOT NULL, kind TEXT NOT NULL, value) WITHOUT ROWID",
+                 nullptr, nullptr, nullptr);
+    sqlite3_close(db);
+  }
+  WriteLock lock(file);
+  Open();
+  Run(2.0 / 60.0);  // the first frame's save fails; the next frame tells
+  ASSERT_TRUE(At("Save Notice/Mark").ActiveSelf());
+  EXPECT_TRUE(At("Save Notice/Notice").ActiveSelf());
+  EXPECT_EQ(Shown("Save Notice/Notice/Text"), SaveNotice::NoticeText(Saving::Retrying));
+  const glm::vec3 mark = Screenshot().At(kInMark);
+  EXPECT_GT(mark.r, 0.6f) << "the red mark under the cash counter";
+  EXPECT_LT(mark.g, 0.4f);
+
+  Run(SaveNotice::kNoticeSeconds);
+  EXPECT_FALSE(At("Save Notice/Notice").ActiveSelf());
+  EXPECT_TRUE(At("Save Notice/Mark").ActiveSelf()) << "lasting while saving fails";
+
+  // The tries to save come after growing waits of real time, at most 8 s apart.
+  lock.Release();
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+  while (At("Save Notice/Mark").ActiveSelf() && std::chrono::steady_clock::now() < deadline) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    Run(1.0 / 60.0);
+  }
+  EXPECT_FALSE(At("Save Notice/Mark").ActiveSelf());
+  EXPECT_EQ(session->Progress().SavingState(), Saving::Works);
+}
+
 // --- the program ---
 
 struct Outcome {
   int exitCode = -1;
-  std::string err;
+  std::string out, err;
 };
 
 Outcome RunProgram(std::vector<std::string> args, bool withDisplay, const fs::path& folder) {
@@ -193,10 +287,10 @@ Outcome RunProgram(std::vector<std::string> args, bool withDisplay, const fs::pa
   std::vector<char*> argv;
   for (std::string& a : args) argv.push_back(a.data());
   argv.push_back(nullptr);
-  const fs::path err = folder / "stderr";
+  const fs::path out = folder / "stdout", err = folder / "stderr";
   posix_spawn_file_actions_t files;
   posix_spawn_file_actions_init(&files);
-  posix_spawn_file_actions_addopen(&files, 1, "/dev/null", O_WRONLY, 0);
+  posix_spawn_file_actions_addopen(&files, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
   posix_spawn_file_actions_addopen(&files, 2, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
   Outcome run;
   pid_t pid = 0;
@@ -206,6 +300,7 @@ Outcome RunProgram(std::vector<std::string> args, bool withDisplay, const fs::pa
     run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
   }
   posix_spawn_file_actions_destroy(&files);
+  run.out = testing::ReadFileBytes(out);
   run.err = testing::ReadFileBytes(err);
   return run;
 }
@@ -222,13 +317,26 @@ TEST(WindowProgram, WritesTheScreenshotAskedFor) {
   EXPECT_EQ(picture.height, 400);
 }
 
-TEST(WindowProgram, WithoutADisplaySaysSoInOneLineWithTheHeadlessWay) {
+TEST(WindowProgram, WithoutADisplaySaysSoInOneLineWithTheHeadlessWayAndTouchesNoSave) {
   testing::TempDir temp;
   const Outcome run = RunProgram({"--save-dir", (temp.Path() / "save").string()}, false, temp.Path());
   EXPECT_EQ(run.exitCode, 1);
+  EXPECT_FALSE(fs::exists(temp.Path() / "save"));
   EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << run.err;
   EXPECT_NE(run.err.find("no display"), std::string::npos) << run.err;
   EXPECT_NE(run.err.find("--headless"), std::string::npos) << run.err;
+}
+
+TEST(WindowProgram, ClosesAfterTheSecondsAskedForWithASummary) {
+  testing::TempDir temp;
+  const Outcome run = RunProgram({"--save-dir", (temp.Path() / "save").string(), "--seconds", "0.5"}, true, temp.Path());
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  const nlohmann::json summary = nlohmann::json::parse(run.out);
+  EXPECT_GE(summary["game_seconds"].get<double>(), 0.5);
+  EXPECT_LT(summary["game_seconds"].get<double>(), 0.5 + WindowApp::kLongestFrame);
+  EXPECT_GT(summary["frames"].get<int>(), 0);
+  EXPECT_EQ(summary["interrupted"], false);
+  EXPECT_FALSE(summary.contains("dt")) << "the window's frames follow the clock";
 }
 
 TEST(WindowProgram, RefusesAScreenshotWithoutTheWindowAndABadSize) {
