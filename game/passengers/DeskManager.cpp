@@ -79,8 +79,9 @@ Routine DeskManager::CheckingLoop(Handle<CheckingCustomer> customer) {
     auto worker = WaitUntil([this] { return HasWorker(); });
     co_await worker;
     // Passengers who entered the loop while a larger room was current can outnumber the seats
-    // of the room that follows; one that finds no seat left waits for the next room instead of
-    // taking a seat that is not there (which would leave the desk waiting for ever).
+    // of the room that follows. One that finds no seat left waits for the next room: taking a
+    // seat that is not there would put more passengers in the room than its plane holds, or take
+    // a seat of the next room, and either gate would never fill exactly again.
     if (checkingCount <= 0) continue;
     CheckingCustomer* const passenger = customer.Get();
     if (!passenger) co_return;  // gone before it got a seat
