@@ -4,6 +4,7 @@
 #include "game/cleaning/CleaningTypes.h"
 #include "game/frame/FrameTypes.h"
 #include "game/gates/GateTypes.h"
+#include "game/passengers/PassengerTypes.h"
 #include "game/player/PlayerTypes.h"
 #include "game/stacking/StackingTypes.h"
 #include "game/toilets/ToiletTypes.h"
@@ -16,6 +17,7 @@ void RegisterGameTypes(ComponentRegistry& registry) {
   RegisterPlayerTypes(registry);
   RegisterStackingTypes(registry);
   RegisterAgentTypes(registry);
+  RegisterPassengerTypes(registry);
   RegisterGateTypes(registry);
   RegisterUpgradeTypes(registry);
   RegisterCleaningTypes(registry);
