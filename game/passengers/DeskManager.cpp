@@ -23,6 +23,16 @@ void DeskManager::Describe(TypeBuilder<DeskManager>& t) {
   t.Field<&DeskManager::waitingQueue>("waitingQueue");
   t.Field<&DeskManager::deskCashArea>("deskCashArea");
   t.Field<&DeskManager::ExitPointList>("ExitPointList");
+  t.Value<&DeskManager::CurrentRoom>("CurrentRoom");
+  t.Value<&DeskManager::checkingCount>("checkingCount");
+  t.Value<&DeskManager::duration>("duration");
+  t.Value<&DeskManager::timer>("timer");
+  t.Value<&DeskManager::progress>("progress");
+  t.Value<&DeskManager::IsChecking>("IsChecking");
+  t.Value<&DeskManager::isComplete>("isComplete");
+  t.Value<&DeskManager::counter>("counter");
+  t.Value<&DeskManager::HasCashier>("HasCashier");
+  t.Value<&DeskManager::HasCashierAI>("HasCashierAI");
   t.Check(&DeskManager::CheckData);
 }
 
