@@ -4,6 +4,7 @@
 #include "game/frame/FrameTypes.h"
 #include "game/player/PlayerTypes.h"
 #include "game/stacking/StackingTypes.h"
+#include "game/upgrades/UpgradeTypes.h"
 
 namespace airport {
 
@@ -12,6 +13,7 @@ void RegisterGameTypes(ComponentRegistry& registry) {
   RegisterPlayerTypes(registry);
   RegisterStackingTypes(registry);
   RegisterAgentTypes(registry);
+  RegisterUpgradeTypes(registry);
 }
 
 }  // namespace airport
