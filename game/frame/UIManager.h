@@ -36,7 +36,7 @@ public:
 
   // --- designer data ---
   ResourceDataScriptable* CashResourceData = nullptr;
-  airport::UIXPManager* UIXPManager = nullptr;
+  airport::UIXPManager* UIXPManager = nullptr;  // the field bears its type's name
   UIXPAnimation* m_UIXPAnimation = nullptr;
   ClipPlayer* _animation = nullptr;          // the cash counter's clips
   TextLabel* CashCounter_Text = nullptr;

@@ -65,15 +65,13 @@ class ProgressProbe final : public Component {
 public:
   static constexpr const char* kTypeName = "ProgressProbe";
   static void Describe(TypeBuilder<ProgressProbe>& t) {
-    t.Field<&ProgressProbe::_roomNumber>("_roomNumber");
     t.Operation<&ProgressProbe::OpenRoom>("OpenRoom");
     t.Operation<&ProgressProbe::FirstSteps>("FirstSteps");
     t.Operation<&ProgressProbe::Note>("Note");
   }
-  void OpenRoom() { TavroAnalytics::DesignEvent(GetWorld(), TavroAnalytics::RoomUnlock(_roomNumber)); }
+  void OpenRoom() { TavroAnalytics::DesignEvent(GetWorld(), TavroAnalytics::RoomUnlock(3)); }
   void FirstSteps() { TavroAnalytics::UniqueProgression(GetWorld(), "FirstSteps", "tutorial"); }
   void Note() { TavroAnalytics::Progression(GetWorld(), "tutorial"); }
-  int _roomNumber = 3;
 };
 
 void RegisterProbeTypes(ComponentRegistry& registry) {

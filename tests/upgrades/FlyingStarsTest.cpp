@@ -134,6 +134,7 @@ TEST_F(FlyingStarsTest, AStarFliesTheArcThroughTheSwayedMiddleAndShrinks) {
   const PlannedStar star = Plan(1, 1, WorldSettings{}.seed).front();
   Award(1);
   Node& flying = *Stars().front();
+  const NodeHandle shown{&flying};
   Frames(star.startFrame - 2);
   EXPECT_LT(glm::distance(flying.Position(), star.popped), 1e-5f) << "it waits where it appeared";
   for (int step = 1; step < star.creditFrame - star.startFrame; ++step) {
@@ -147,7 +148,7 @@ TEST_F(FlyingStarsTest, AStarFliesTheArcThroughTheSwayedMiddleAndShrinks) {
   EXPECT_EQ(stars->Value(), 0) << "credited a frame after the flight ends";
   Frames(1);
   EXPECT_EQ(stars->Value(), 1);
-  EXPECT_TRUE(flying.IsDestroyed());
+  EXPECT_FALSE(shown) << "and gone";
 }
 
 TEST_F(FlyingStarsTest, TwoAwardsAtOnceCreditEveryStar) {

@@ -11,6 +11,7 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/TextLabel.h"
 #include "platform/ui/UiTypes.h"
+#include "tests/support/AllocationCounter.h"
 #include "tests/upgrades/StarsFixture.h"
 
 namespace airport::testing {
@@ -113,6 +114,25 @@ TEST_F(StarsSceneTest, AnAwardThroughTheDisplayRaisesTheLevelStarByStar) {
   EXPECT_EQ(Shown("Level"), "2");
   EXPECT_EQ(store.GetInt("XPResource_Main", -1), 5);
   EXPECT_FLOAT_EQ(world->FindByPath("Hud/StarPanel/Bar")->GetComponent<FillImage>()->FillAmount(), 5.0f / 12.0f);
+}
+
+// A star on its way and the bar filling cost no allocation; only a new star, a new flight and an
+// arrival's texts do.
+TEST_F(StarsSceneTest, FramesOfAFlyingStarAndAFillingBarAllocateNothing) {
+  ASSERT_EQ(Load(), "");
+  Frames(1);
+  UIXPAnimation& stars = *UIManager::Instance(*world).m_UIXPAnimation;
+  stars.StartRoutine(stars.AddValueAnimation(1));
+  const Node& star = *world->Roots().back();
+  ASSERT_EQ(star.Name(), "Star");
+  const glm::vec3 popped = star.Position();
+  while (star.Position() == popped) Frames(1);  // its flight's first step
+  world->FindByPath("Assets/Stars")->GetComponent<XPResourceData>()->AddValue(1);  // and the bar fills anew
+  const long before = AllocationCount();
+  Frames(30);  // a flight lasts at least 0.6 s
+  EXPECT_EQ(AllocationCount() - before, 0);
+  EXPECT_NE(star.Position(), popped);
+  EXPECT_TRUE(UIManager::Instance(*world).UIXPManager->HasRoutines()) << "the bar still fills";
 }
 
 struct RefusalCase {
