@@ -164,7 +164,7 @@ TEST_F(FlyingStarsTest, TwoAwardsAtOnceCreditEveryStar) {
 TEST_F(FlyingStarsTest, AStarDestroyedOnItsWayIsCreditedAllTheSame) {
   const PlannedStar star = Plan(1, 1, WorldSettings{}.seed).front();
   Award(1);
-  Frames(star.startFrame + 3 - 1);
+  Frames(star.startFrame + 2);  // a few steps into its flight
   world->Destroy(*Stars().front());
   Frames(1);
   EXPECT_EQ(stars->Value(), 0);
