@@ -33,6 +33,7 @@
 #include "platform/store/DataFolder.h"
 #include "platform/store/Store.h"
 #include "tests/store/TempDir.h"
+#include "tests/store/WriteLock.h"
 
 extern char** environ;
 
@@ -208,25 +209,6 @@ TEST_F(WindowTest, WalkingOverTheCashPileCollectsItsCash) {
 
 // --- what became of saving ---
 
-// Another connection holding the write lock of a store file, so that every save fails until it
-// lets go.
-class WriteLock {
-public:
-  explicit WriteLock(const fs::path& file) {
-    sqlite3_open(file.c_str(), &db_);
-    sqlite3_exec(db_, "PRAGMA journal_mode = WAL; BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
-  }
-  ~WriteLock() { Release(); }
-  void Release() {
-    if (!db_) return;
-    sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr);
-    sqlite3_close(db_);
-    db_ = nullptr;
-  }
-
-private:
-  sqlite3* db_ = nullptr;
-};
 
 class SaveNoticeTest : public WindowTest {
 protected:
@@ -269,7 +251,7 @@ TEST_F(SaveNoticeTest, WhileSavingFailsAMarkShowsThatGoesOnceAWriteSucceeds) {
                  nullptr, nullptr, nullptr);
     sqlite3_close(db);
   }
-  WriteLock lock(file);
+  testing::WriteLock lock(file);
   Open();
   Run(2.0 / 60.0);  // the first frame's save fails; the next frame tells
   ASSERT_TRUE(At("Save Notice/Mark").ActiveSelf());
