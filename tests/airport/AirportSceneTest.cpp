@@ -4,96 +4,37 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cmath>
-#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
-#include "app/ComponentTypes.h"
-#include "app/GameSession.h"
-#include "app/Options.h"
-#include "game/agents/CustomerWaitingQueue.h"
-#include "game/agents/QueuePoint.h"
 #include "game/cleaning/Cleanable.h"
 #include "game/cleaning/CleanerProvider.h"
 #include "game/gates/Room.h"
 #include "game/gates/RoomManager.h"
 #include "game/passengers/CashierProvider.h"
-#include "game/passengers/CheckingCustomer.h"
 #include "game/passengers/DeskManager.h"
 #include "game/upgrades/SkinManager.h"
 #include "platform/core/World.h"
 #include "platform/ui/Image.h"
-#include "tests/store/TempDir.h"
+#include "tests/airport/AirportRun.h"
+#include "tests/airport/QueuedPassenger.h"
 
 namespace airport {
 namespace {
 
-// A passenger as the desk and its queue see it, until the game's own passengers come: it takes the
-// next place of the desk queue and stands there, moving up whenever someone ahead leaves; once its
-// place is among the seats of the room being filled it runs the desk's check-in loop, and at its
-// end it is counted into its room and leaves the line.
-class QueuedPassenger final : public CheckingCustomer {
-public:
-  static constexpr const char* kTypeName = "QueuedPassenger";
-
-  void Join(DeskManager& desk) {
-    desk_ = &desk;
-    queue_ = desk.waitingQueue;
-    ASSERT_TRUE(queue_->CanGetWaitingQueue(place_, Membership())) << "a free place in the queue";
-    StandAtPlace();
-    StartRoutine(Visit());
-  }
-  void SetCustomerRoom(Room& room) override { room_ = &room; }
-
-  Room* AssignedRoom() const { return room_; }
-  bool CheckedIn() const { return checkedIn_; }
-  int Place() const { return queue_->GetMyIndexInQueue(place_); }
-
-private:
-  RefreshCallback Membership() { return RefreshCallback::Of<&QueuedPassenger::OnRefreshPoint>(this, membership_); }
-  void OnRefreshPoint() {
-    QueuePoint* point = nullptr;
-    if (queue_->CanGetWaitingQueue(point)) place_ = point;
-    StandAtPlace();
-  }
-  void StandAtPlace() { GetNode().SetPosition(place_->GetNode().Position()); }
-  bool MayCheckIn() const { return desk_->CurrentRoom && Place() < desk_->MaxCheckingCount(); }
-
-  Routine Visit() {
-    auto seated = WaitUntil([this] { return MayCheckIn(); });
-    co_await seated;
-    Routine checkIn = desk_->CheckingLoop(this);
-    co_await checkIn;
-    checkedIn_ = true;
-    room_->AddCustomer();
-    queue_->LeaveWaitingQueue(Membership());
-  }
-
-  DeskManager* desk_ = nullptr;
-  CustomerWaitingQueue* queue_ = nullptr;
-  QueuePoint* place_ = nullptr;
-  Room* room_ = nullptr;
-  bool checkedIn_ = false;
-  Connection membership_;
-};
-
-// The shipped scene, started with progress of its own; the first frames have run.
+// The shipped scene started; its first frames have run.
 class AirportScene : public ::testing::Test {
 protected:
   AirportScene() {
-    RegisterComponentTypes(registry_);
-    options_.saveDir = temp_.Path();
-    session_ = std::make_unique<GameSession>(options_, registry_);
-    const std::string problem = session_->Start();
+    const std::string problem = airport_.Start();
     EXPECT_EQ(problem, "");
     if (problem.empty()) Run(0.1);
   }
 
-  World& GetWorld() { return session_->GetWorld(); }
+  World& GetWorld() { return airport_.GetWorld(); }
   Node& At(std::string_view path) {
-    Node* node = GetWorld().FindByPath(path);
+    Node* node = airport_.Find(path);
     EXPECT_NE(node, nullptr) << path;
     return *node;
   }
@@ -103,21 +44,12 @@ protected:
     EXPECT_NE(component, nullptr) << path << "#" << T::kTypeName;
     return *component;
   }
-
-  void Run(double seconds) {
-    const int frames = static_cast<int>(std::lround(seconds / options_.dt));
-    for (int i = 0; i < frames; ++i) ASSERT_EQ(session_->RunFrame(), "");
-  }
+  void Run(double seconds) { ASSERT_EQ(airport_.Run(seconds), ""); }
   double Now() { return GetWorld().Time(); }
-
-  // The player stands on the marker, as if walked there.
-  void StandOn(std::string_view path) { At("Airport/Player").SetPosition(At(path).Position()); }
+  void StandOn(std::string_view path) { ASSERT_TRUE(airport_.StandPlayerOn(path)) << path; }
 
 private:
-  testing::TempDir temp_;
-  ComponentRegistry registry_;
-  Options options_;
-  std::unique_ptr<GameSession> session_;
+  testing::AirportRun airport_;
 };
 
 class DeskOfTheAirport : public AirportScene {
@@ -126,11 +58,11 @@ protected:
     began_ = desk.BeforeCheckingEvent.Connect<&DeskOfTheAirport::OnBegan>(this);
     completed_ = desk.AfterCheckingEvent.Connect<&DeskOfTheAirport::OnCompleted>(this);
   }
-  QueuedPassenger& Passenger() {
+  testing::QueuedPassenger& Passenger() {
     Node& node = GetWorld().CreateNode("Passenger" + std::to_string(passengers.size()));
-    auto& passenger = node.AddComponent<QueuedPassenger>();
+    auto& passenger = node.AddComponent<testing::QueuedPassenger>();
     GetWorld().Spawn(node);
-    passenger.Join(desk);
+    EXPECT_TRUE(passenger.Join(desk)) << "a free place in the queue";
     passengers.push_back(&passenger);
     return passenger;
   }
@@ -140,7 +72,7 @@ protected:
   Room& gate1 = Get<Room>("Airport/Gate1");
   Room& gate2 = Get<Room>("Airport/Gate2");
   FillImage& bar = Get<FillImage>("Airport/Desk/ProgressBar/Bar");
-  std::vector<QueuedPassenger*> passengers;
+  std::vector<testing::QueuedPassenger*> passengers;
   std::vector<double> beginTimes, completeTimes;
 
 private:
@@ -161,7 +93,7 @@ TEST_F(DeskOfTheAirport, WithThePlayerAtTheDeskAndPassengersQueuedGate1FillsAndG
   const double stepIn = Now();
   float fullest = 0.0f;
   while (completeTimes.size() < 4 && Now() < stepIn + 6.0) {
-    Run(1.0 / 60.0);
+    Run(1.0 / 60.0);  // a frame
     fullest = std::max(fullest, bar.FillAmount());
   }
   EXPECT_TRUE(desk.HasCashier);
