@@ -42,9 +42,11 @@ int RunAirport(int argc, const char* const* argv, void (*registerTypes)(Componen
 
   GameSession session(options, registry);
   if (std::string problem = session.Start(); !problem.empty()) {
+    if (session.OptionRefused()) return WrongOption(problem);
     std::fprintf(stderr, "%s\n", problem.c_str());
     return 1;
   }
+  for (const std::string& warning : TimingWarnings(options)) std::fprintf(stderr, "airport: warning: %s\n", warning.c_str());
 #ifdef AIRPORT_HAS_WINDOW
   if (!options.headless) return RunWindow(session, options);
 #endif

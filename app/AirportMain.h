@@ -7,7 +7,8 @@ class ComponentRegistry;
 // The whole program: reads the command line, then runs the game headless (or in the window, in a
 // build that has one) with the component types that `registerTypes` puts in the registry.
 // Returns the exit code: 0; 1 when the scene, the pointer script or a --call fails (a refused
-// scene touches no saved progress); 2 for a wrong option.
+// scene touches no saved progress); 2 for a wrong option, also a --watch or --call that names a
+// node the scene does not have.
 int RunAirport(int argc, const char* const* argv, void (*registerTypes)(ComponentRegistry&));
 
 }  // namespace airport

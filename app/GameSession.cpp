@@ -86,19 +86,46 @@ std::string CheckToolOptions(const Options& options, const ComponentRegistry& re
   }
   for (const ScheduledCall& call : options.calls) {
     CallTarget target;
-    if (std::string problem = ResolveCall(call.target, registry, target); !problem.empty())
-      return "--call " + call.target + ": " + problem;
+    if (std::string problem = ResolveCall(call.target, call.argument, registry, target); !problem.empty())
+      return "--call " + target.text + ": " + problem;
   }
   return "";
 }
 
+namespace {
+
+void Seed(Store& store, const StoreSeed& seed) {
+  if (const std::int32_t* whole = std::get_if<std::int32_t>(&seed.value))
+    store.SetInt(seed.key, *whole);
+  else if (const float* number = std::get_if<float>(&seed.value))
+    store.SetFloat(seed.key, *number);
+  else
+    store.SetString(seed.key, std::get<std::string>(seed.value));
+}
+
+// Every watch and call against the loaded scene: empty, or one line naming the option it cannot serve.
+std::string CheckToolNodes(const World& world, const std::vector<WatchTarget>& watches,
+                           const std::vector<ScheduledCalls::Call>& calls) {
+  for (const WatchTarget& watch : watches)
+    if (std::string problem = CheckWatchNode(watch, world); !problem.empty()) return "--watch " + watch.text + ": " + problem;
+  for (const ScheduledCalls::Call& call : calls)
+    if (std::string problem = CheckCallNodes(call.target, world); !problem.empty())
+      return "--call " + call.target.text + ": " + problem;
+  return "";
+}
+
+}  // namespace
+
 std::string GameSession::Start() {
-  if (std::string problem = CheckToolOptions(options_, registry_); !problem.empty()) return problem;
+  if (std::string problem = CheckToolOptions(options_, registry_); !problem.empty()) {
+    optionRefused_ = true;
+    return problem;
+  }
   std::vector<WatchTarget> watches(options_.watches.size());
   for (std::size_t i = 0; i < watches.size(); ++i) ResolveWatch(options_.watches[i], registry_, watches[i]);
   std::vector<ScheduledCalls::Call> calls(options_.calls.size());
   for (std::size_t i = 0; i < calls.size(); ++i) {
-    ResolveCall(options_.calls[i].target, registry_, calls[i].target);
+    ResolveCall(options_.calls[i].target, options_.calls[i].argument, registry_, calls[i].target);
     calls[i].at = options_.calls[i].at;
   }
   std::vector<PointerStep> steps;
@@ -109,10 +136,15 @@ std::string GameSession::Start() {
   const SceneLoadResult loaded = LoadSceneFile(*world_, registry_, options_.scene);
   loadSeconds_ = std::chrono::duration<double>(std::chrono::steady_clock::now() - loadStart).count();
   if (!loaded.error.empty()) return loaded.error;
+  if (std::string problem = CheckToolNodes(*world_, watches, calls); !problem.empty()) {
+    optionRefused_ = true;
+    return problem;
+  }
 
   // Only a sound scene may touch the player's progress.
   const DataFolder folder = options_.saveDir.empty() ? DataFolder::ForUser() : DataFolder(options_.saveDir);
   store_ = std::make_unique<Store>(Store::OpenFile(folder.ProgressFile(), world_->Log()));
+  for (const StoreSeed& seed : options_.stores) Seed(*store_, seed);
   world_->SetShared<Store>(store_.get());
   analytics_ = std::make_unique<JsonLinesAnalytics>(folder.AnalyticsFile(), world_->Log());
   if (trace_) {

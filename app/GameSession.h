@@ -36,10 +36,13 @@ public:
   GameSession(const GameSession&) = delete;
   GameSession& operator=(const GameSession&) = delete;
 
-  // Reads the pointer script and the scene; once both are sound, opens the progress store and the
-  // analytics file and starts the scene. Empty, or why nothing started: then no saved progress was
-  // touched.
+  // Reads the pointer script and the scene and checks that the scene has the nodes that the
+  // watches and calls name; once all is sound, opens the progress store, writes the --store seeds
+  // and the scene starts. Empty, or why nothing started: then no saved progress was touched.
   std::string Start();
+  // Whether the problem Start gave lies in an option: a --watch or --call that the component
+  // types or the scene cannot serve.
+  bool OptionRefused() const { return optionRefused_; }
   // Runs one frame of the options' frame time. Empty, or why the run must stop.
   const std::string& RunFrame();
   // The same with the frame's real length (the window's frame time).
@@ -71,10 +74,11 @@ private:
   std::unique_ptr<ScheduledCalls> calls_;
   std::unique_ptr<Watcher> watcher_;
   double loadSeconds_ = 0.0;
+  bool optionRefused_ = false;
 };
 
-// Checks every --watch and --call against the component types: empty, or one line naming the
-// option that cannot be served.
+// Checks every --watch and --call (with its --arg) against the component types: empty, or one line
+// naming the option that cannot be served.
 std::string CheckToolOptions(const Options& options, const ComponentRegistry& registry);
 
 }  // namespace airport

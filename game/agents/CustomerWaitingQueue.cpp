@@ -10,6 +10,9 @@ namespace airport {
 
 void CustomerWaitingQueue::Describe(TypeBuilder<CustomerWaitingQueue>& t) {
   t.Field<&CustomerWaitingQueue::QueuePointList>("QueuePointList");
+  t.Value<&CustomerWaitingQueue::lastIndex>("lastIndex");
+  t.Value<&CustomerWaitingQueue::QueuePointCount>("QueuePointCount");
+  t.Value<&CustomerWaitingQueue::CanGetFreeWaitingQueue>("CanGetFreeWaitingQueue");
   t.Check(&CustomerWaitingQueue::CheckData);
 }
 

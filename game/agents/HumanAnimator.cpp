@@ -13,6 +13,11 @@ constexpr int kIdlePoses = 5;  // "IdleInt" takes 0 to 4
 void HumanAnimator::Describe(TypeBuilder<HumanAnimator>& t) {
   t.Field<&HumanAnimator::m_HumanMover>("m_HumanMover");
   t.Field<&HumanAnimator::animator>("animator");
+  t.Value<&HumanAnimator::IsRandIdle>("IsRandIdle");
+  t.Operation<&HumanAnimator::StartMopAnimation>("StartMopAnimation");
+  t.Operation<&HumanAnimator::CompleteMopAnimation>("CompleteMopAnimation");
+  t.Operation<&HumanAnimator::StartTypeAnimation>("StartTypeAnimation");
+  t.Operation<&HumanAnimator::HasItem>("HasItem");
   t.Check(&HumanAnimator::CheckData);
 }
 

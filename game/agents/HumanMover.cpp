@@ -15,6 +15,17 @@ constexpr float kPointReach = 0.1f;
 void HumanMover::Describe(TypeBuilder<HumanMover>& t) {
   t.Field<&HumanMover::_agentKey>("_agentKey");
   t.Field<&HumanMover::agent>("agent");
+  t.Value<&HumanMover::CurrentDestination>("CurrentDestination");
+  t.Value<&HumanMover::CurrentVecDestination>("CurrentVecDestination");
+  t.Value<&HumanMover::IsReached>("IsReached");
+  t.Value<&HumanMover::IsPlaneMode>("IsPlaneMode");
+  t.Value<&HumanMover::RandIdle>("RandIdle");
+  t.Value<&HumanMover::IsRunning>("IsRunning");
+  t.Value<&HumanMover::Speed>("Speed");
+  t.Operation<&HumanMover::UpdateAgentSpeed>("UpdateAgentSpeed");
+  t.Operation<&HumanMover::SetDestination>("SetDestination");
+  t.Operation<&HumanMover::FreezeMovement>("FreezeMovement");
+  t.Operation<&HumanMover::UnFreezeMovement>("UnFreezeMovement");
   t.Check(&HumanMover::CheckData);
 }
 

@@ -39,6 +39,9 @@ void PlayerMover::Describe(TypeBuilder<PlayerMover>& t) {
   t.Field<&PlayerMover::m_Camera>("m_Camera");
   t.Field<&PlayerMover::moveSpeed>("moveSpeed");
   t.Field<&PlayerMover::rotateSpeed>("rotateSpeed");
+  t.Value<&PlayerMover::newDirection>("newDirection");
+  t.Value<&PlayerMover::IsFreeze>("IsFreeze");
+  t.Value<&PlayerMover::IsRunning>("IsRunning");
   t.Operation<&PlayerMover::Pause>("Pause");
   t.Operation<&PlayerMover::UnPause>("UnPause");
   t.Check(&PlayerMover::CheckData);

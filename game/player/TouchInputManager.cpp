@@ -11,6 +11,8 @@ namespace airport {
 void TouchInputManager::Describe(TypeBuilder<TouchInputManager>& t) {
   t.Field<&TouchInputManager::m_Camera>("m_Camera");
   t.Field<&TouchInputManager::radius>("radius");
+  t.Value<&TouchInputManager::startPos>("startPos");
+  t.Value<&TouchInputManager::Direction>("Direction");
   t.Check(&TouchInputManager::CheckData);
 }
 

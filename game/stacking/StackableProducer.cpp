@@ -15,6 +15,8 @@ void StackableProducer::Describe(TypeBuilder<StackableProducer>& t) {
   t.Field<&StackableProducer::producerStr>("producerStr");
   t.Field<&StackableProducer::productTemplate>("productTemplate");
   t.Field<&StackableProducer::produceTf>("produceTf");
+  t.Value<&StackableProducer::EnterPlayer>("EnterPlayer");
+  t.Operation<&StackableProducer::CanGiveStackable>("CanGiveStackable");
   t.Check(&StackableProducer::CheckData);
 }
 

@@ -20,6 +20,8 @@ void StackingLayout_3DGrid::Describe(TypeBuilder<StackingLayout_3DGrid>& t) {
   t.Field<&StackingLayout_3DGrid::_colCount>("_colCount");
   t.Field<&StackingLayout_3DGrid::_rowCount>("_rowCount");
   t.Field<&StackingLayout_3DGrid::MaxLayerCount>("MaxLayerCount");
+  t.Value<&StackingLayout_3DGrid::cellIndex>("cellIndex");
+  t.Value<&StackingLayout_3DGrid::lastRotation>("lastRotation");
   t.Check(&StackingLayout_3DGrid::CheckData);
 }
 

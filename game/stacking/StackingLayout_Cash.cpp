@@ -24,6 +24,7 @@ void StackingLayout_Cash::Describe(TypeBuilder<StackingLayout_Cash>& t) {
   t.Field<&StackingLayout_Cash::m_StackingManager>("m_StackingManager");
   t.Field<&StackingLayout_Cash::stackTf>("stackTf");
   t.Field<&StackingLayout_Cash::RandomFloatList>("RandomFloatList");
+  t.Operation<&StackingLayout_Cash::StartStackableUpAnimation>("StackableUpAnimation");
   t.Check(&StackingLayout_Cash::CheckData);
 }
 

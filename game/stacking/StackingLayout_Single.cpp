@@ -15,6 +15,8 @@ void StackingLayout_Single::Describe(TypeBuilder<StackingLayout_Single>& t) {
   t.Field<&StackingLayout_Single::_animationCurve>("_animationCurve");
   t.Field<&StackingLayout_Single::m_StackingManager>("m_StackingManager");
   t.Field<&StackingLayout_Single::stackTransform>("stackTransform");
+  t.Value<&StackingLayout_Single::lastPosition>("lastPosition");
+  t.Value<&StackingLayout_Single::lastRotation>("lastRotation");
   t.Check(&StackingLayout_Single::CheckData);
 }
 

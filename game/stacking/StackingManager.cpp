@@ -16,6 +16,13 @@ void StackingManager::Describe(TypeBuilder<StackingManager>& t) {
   t.Field<&StackingManager::stackKey>("stackKey");
   t.Field<&StackingManager::_capacity>("_capacity");
   t.Field<&StackingManager::_stackableList>("_stackableList");
+  t.Value<&StackingManager::IsBusy>("IsBusy");
+  t.Value<&StackingManager::ItemCount>("ItemCount");
+  t.Value<&StackingManager::HasCapacity>("HasCapacity");
+  t.Value<&StackingManager::HasItem>("HasItem");
+  t.Operation<&StackingManager::AddStackable>("AddStackable");
+  t.Operation<&StackingManager::RemoveStackable>("RemoveStackable");
+  t.Operation<&StackingManager::UpgradeCapacity>("UpgradeCapacity");
   t.Check(&StackingManager::CheckData);
 }
 

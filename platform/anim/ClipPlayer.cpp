@@ -40,6 +40,8 @@ void ClipPlayer::Describe(TypeBuilder<ClipPlayer>& t) {
   t.Field<&ClipPlayer::clips>("clips");
   t.Field<&ClipPlayer::target>("target");
   t.Field<&ClipPlayer::playOnEnable>("playOnEnable");
+  t.Operation<&ClipPlayer::Play>("Play");
+  t.Operation<&ClipPlayer::Stop>("Stop");
   t.Check(&ClipPlayer::CheckData);
 }
 

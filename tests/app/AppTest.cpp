@@ -10,16 +10,25 @@
 #include <spawn.h>
 #include <sys/wait.h>
 
+#include <algorithm>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <optional>
+#include <set>
 #include <sstream>
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 #include "app/ComponentTypes.h"
+#include "app/GameSession.h"
+#include "app/Options.h"
 #include "app/PointerScript.h"
 #include "platform/core/World.h"
 #include "platform/scene/SceneLoader.h"
+#include "platform/scene/ValueJson.h"
 #include "tests/store/TempDir.h"
 
 extern char** environ;
@@ -55,6 +64,12 @@ struct Outcome {
     return lines;
   }
   Json Summary() const { return JsonLines().back(); }
+  // The values that one watch printed, in order.
+  std::vector<Json> Values(const std::string& watch) const {
+    std::vector<Json> values;
+    for (const Json& line : Watched(watch)) values.push_back(line["value"]);
+    return values;
+  }
   // The --watch lines of one watch, in order.
   std::vector<Json> Watched(const std::string& watch) const {
     std::vector<Json> lines;
@@ -66,18 +81,27 @@ struct Outcome {
 
 class AppTest : public ::testing::Test {
 protected:
-  Outcome Start(const char* program, std::vector<std::string> args) {
+  // Runs the program in `workDir` (else here) with a user data folder of the test's own, so that
+  // no run can touch the progress of whoever runs the tests.
+  Outcome Start(const char* program, std::vector<std::string> args, const fs::path& workDir = {}) {
     const fs::path out = temp.Path() / "stdout", err = temp.Path() / "stderr";
     posix_spawn_file_actions_t files;
     posix_spawn_file_actions_init(&files);
     posix_spawn_file_actions_addopen(&files, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     posix_spawn_file_actions_addopen(&files, 2, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    if (!workDir.empty()) posix_spawn_file_actions_addchdir_np(&files, workDir.c_str());
     std::vector<char*> argv{const_cast<char*>(program)};
     for (std::string& arg : args) argv.push_back(arg.data());
     argv.push_back(nullptr);
+    std::vector<std::string> variables{"XDG_DATA_HOME=" + userData.string()};
+    for (char** variable = environ; *variable; ++variable)
+      if (!std::string_view(*variable).starts_with("XDG_DATA_HOME=")) variables.emplace_back(*variable);
+    std::vector<char*> env;
+    for (std::string& variable : variables) env.push_back(variable.data());
+    env.push_back(nullptr);
     pid_t pid = 0;
     Outcome run;
-    if (posix_spawn(&pid, program, &files, nullptr, argv.data(), environ) == 0) {
+    if (posix_spawn(&pid, program, &files, nullptr, argv.data(), env.data()) == 0) {
       int status = 0;
       waitpid(pid, &status, 0);
       run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
@@ -100,6 +124,7 @@ protected:
 
   testing::TempDir temp;
   fs::path saveDir = temp.Path() / "save";
+  fs::path userData = temp.Path() / "user";
 };
 
 TEST_F(AppTest, SecondsRunsFixedFramesAndEndsWithASummary) {
@@ -135,18 +160,58 @@ TEST_F(AppTest, AWrongOptionIsNamedWithTheUsageAndExitsWith2) {
       {{"--frobnicate"}, "airport: unknown option --frobnicate"},
       {{"stray"}, "airport: unexpected argument stray"},
       {{"--seconds"}, "airport: --seconds needs a value N"},
-      {{"--seconds", "soon"}, "airport: --seconds soon: expected seconds, 0 or more"},
+      {{"--seconds", "soon"}, "airport: --seconds soon: expected seconds from 0 to 1000000000"},
+      {{"--seconds", "2e9"}, "airport: --seconds 2e9: expected seconds from 0 to 1000000000"},
+      {{"--call", "UI#UIManager.SpawnDummyCash", "--at", "-1"},
+       "airport: --at -1: expected seconds from 0 to 1000000000"},
       {{"--dt", "0"}, "airport: --dt 0: expected seconds from 0.0001 to 1"},
       {{"--seed", "-1"}, "airport: --seed -1: expected a whole number from 0 to 4294967295"},
       {{"--trace=yes"}, "airport: --trace takes no value"},
       {{"--at", "3"}, "airport: --at 3: comes after the --call or --screenshot it times"},
-      {{"--watch", "Assets._value"}, "airport: --watch Assets._value: expected NODE/PATH#COMPONENT.FIELD"},
+      {{"--watch", "Assets#ResourceDataScriptable"},
+       "airport: --watch Assets#ResourceDataScriptable: expected NODE/PATH#COMPONENT.VALUE"},
+      {{"--watch", "Assets"},
+       "airport: --watch Assets: expected NODE/PATH#COMPONENT.VALUE, NODE/PATH.position, NODE/PATH.rotation, "
+       "NODE/PATH.active or count:NAME"},
+      {{"--watch", "Assets._value"},
+       "airport: --watch Assets._value: a node's own values are position, rotation and active; a component's are "
+       "NODE/PATH#COMPONENT.VALUE"},
+      {{"--watch", "count:"}, "airport: --watch count:: expected count:NAME, NAME being a node's name or tag"},
       {{"--watch", "Assets#Lamp._value"}, "airport: --watch Assets#Lamp._value: unknown component type Lamp"},
       {{"--watch", "Assets#ResourceDataScriptable._cash"},
-       "airport: --watch Assets#ResourceDataScriptable._cash: ResourceDataScriptable has no field _cash"},
-      {{"--call", "UI#UIManager.Explode"}, "airport: --call UI#UIManager.Explode: UIManager has no operation Explode"},
-      {{"--call", "UI#UIManager.SpawnDummyCash(Assets)"},
-       "airport: --call UI#UIManager.SpawnDummyCash(Assets): SpawnDummyCash takes no argument"},
+       "airport: --watch Assets#ResourceDataScriptable._cash: ResourceDataScriptable has no value _cash (values: _value, "
+       "_cashKey)"},
+      // Checked against the scene once it is read, before any progress is touched.
+      {{"--watch", "Asets.position"},
+       "airport: --watch Asets.position: no node \"Asets\" in the scene, nor one that a template's copy would be"},
+      {{"--watch", "UI#ResourceDataScriptable._value"},
+       "airport: --watch UI#ResourceDataScriptable._value: \"UI\" has no ResourceDataScriptable"},
+      {{"--call", "Nowhere#UIManager.SpawnDummyCash", "--at", "1"},
+       "airport: --call Nowhere#UIManager.SpawnDummyCash: no node \"Nowhere\" in the scene, nor one that a "
+       "template's copy would be"},
+      {{"--call", "UI#UIManager.Explode"},
+       "airport: --call UI#UIManager.Explode: UIManager has no operation Explode (operations: ChangeTimeScale, "
+       "SpawnDummyCash)"},
+      {{"--call", "UI#UIManager.SpawnDummyCash", "--arg", "Assets"},
+       "airport: --call UI#UIManager.SpawnDummyCash --arg Assets: SpawnDummyCash takes no argument"},
+      {{"--call", "Assets#ResourceDataScriptable.IncreaseValue"},
+       "airport: --call Assets#ResourceDataScriptable.IncreaseValue: IncreaseValue needs an argument: --arg a number"},
+      {{"--call", "Assets#ResourceDataScriptable.IncreaseValue", "--arg", "ten"},
+       "airport: --call Assets#ResourceDataScriptable.IncreaseValue --arg ten: expected a number"},
+      {{"--call", "Assets#ResourceDataScriptable.UpdateText", "--arg", "UI"},
+       "airport: --call Assets#ResourceDataScriptable.UpdateText --arg UI: expected NODE/PATH#TextLabel"},
+      {{"--call", "Assets#ResourceDataScriptable.UpdateText", "--arg", "Label#TextLabel"},
+       "airport: --call Assets#ResourceDataScriptable.UpdateText --arg Label#TextLabel: no node \"Label\" in the "
+       "scene, nor one that a template's copy would be"},
+      {{"--call", "UI#UIManager.SpawnDummyCash", "--arg", "1", "--arg", "2"}, "airport: --arg 2: a --call takes one --arg"},
+      {{"--arg", "2"}, "airport: --arg 2: comes after the --call it goes with"},
+      {{"--store", "Cash_Main"}, "airport: --store Cash_Main: expected KEY=int:V, KEY=float:V or KEY=string:V"},
+      {{"--store", "=int:3"}, "airport: --store =int:3: expected KEY=int:V, KEY=float:V or KEY=string:V"},
+      {{"--store", "Cash_Main=double:3"},
+       "airport: --store Cash_Main=double:3: expected KEY=int:V, KEY=float:V or KEY=string:V"},
+      {{"--store", "Stack_Cart=int:2.5"},
+       "airport: --store Stack_Cart=int:2.5: expected a whole number from -2147483648 to 2147483647 after int:"},
+      {{"--store", "Cash_Main=float:lots"}, "airport: --store Cash_Main=float:lots: expected a number after float:"},
   };
   for (const Case& c : cases) {
     const Outcome run = Game("cash.json", c.args);
@@ -163,7 +228,9 @@ TEST_F(AppTest, AWrongOptionIsNamedWithTheUsageAndExitsWith2) {
 TEST_F(AppTest, HelpListsTheOptions) {
   const Outcome run = Start(AIRPORT_BIN, {"--help"});
   EXPECT_EQ(run.exitCode, 0);
-  EXPECT_NE(run.out.find("--watch NODE#TYPE.FIELD"), std::string::npos) << run.out;
+  for (const char* shown : {"--watch WHAT", "NODE/PATH.position", "count:NAME", "--call NODE#TYPE.OPERATION", "--arg V",
+                            "--store KEY=KIND:V", "from its bottom left corner, y up"})
+    EXPECT_NE(run.out.find(shown), std::string::npos) << shown << " in\n" << run.out;
 }
 
 TEST_F(AppTest, WatchedCashFollowsACallAndTheProgressIsKept) {
@@ -187,6 +254,77 @@ TEST_F(AppTest, ACallChangesTheGameSpeed) {
   ASSERT_EQ(run.exitCode, 0) << run.err;
   // The first frame runs at speed 1, the rest at 2.
   EXPECT_EQ(run.Summary()["frames"], 61);
+}
+
+TEST_F(AppTest, WatchesReadRunTimeValuesANodesOwnAndCounts) {
+  const Outcome run = Game("inspect.json", {"--seconds", "2",
+      "--call", "Supply#StackableProducer.CanGiveStackable", "--arg", "Cart#StackingManager", "--at", "0.5",
+      "--call", "Lift#ClipPlayer.Play", "--arg", "Rise", "--at", "0.5",
+      "--watch", "Cart#StackingManager.IsBusy", "--watch", "Cart#StackingManager.ItemCount",
+      "--watch", "count:Paper", "--watch", "count:Supply", "--watch", "Cart/Top/Paper#Stackable.Height",
+      "--watch", "Lift.position", "--watch", "Lift.active", "--watch", "Spare.active"});
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  // One item at 0.5 s and one every 0.3 s while the cart has room; busy until 0.5 s after the last.
+  EXPECT_EQ(run.Values("Cart#StackingManager.ItemCount"), (std::vector<Json>{0, 1, 2, 3}));
+  const std::vector<Json> busy = run.Watched("Cart#StackingManager.IsBusy");
+  ASSERT_EQ(busy.size(), 3u) << run.out;
+  EXPECT_EQ(busy[1]["value"], true);
+  EXPECT_EQ(busy[1]["frame"], 30);
+  EXPECT_EQ(busy[2]["value"], false);
+  EXPECT_EQ(busy[2]["frame"], 96);
+  // The copies, by their template's name and by its tag (which the supply point's name shares).
+  const std::vector<Json> copies = run.Watched("count:Paper");
+  EXPECT_EQ(run.Values("count:Paper"), (std::vector<Json>{0, 1, 2, 3}));
+  EXPECT_EQ(copies.at(1)["frame"], 30);
+  EXPECT_EQ(run.Values("count:Supply"), (std::vector<Json>{1, 2, 3, 4}));
+  // A copy's path is sound at the start and reads as null until a copy is there.
+  EXPECT_EQ(run.Values("Cart/Top/Paper#Stackable.Height"), (std::vector<Json>{nullptr, 0.25}));
+
+  const std::vector<Json> lift = run.Values("Lift.position");
+  ASSERT_GT(lift.size(), 30u);
+  EXPECT_EQ(lift.front(), Json::parse("[0, 0, 0]"));
+  EXPECT_NEAR(lift.back()[1].get<double>(), 2.0, 1e-5);
+  EXPECT_EQ(run.Values("Lift.active"), (std::vector<Json>{true}));
+  EXPECT_EQ(run.Values("Spare.active"), (std::vector<Json>{false}));
+}
+
+TEST_F(AppTest, NumbersReachOperationsFromACallAndFromAButtonsClickList) {
+  const std::string capacity = "Cart#StackingManager._capacity";
+  const Outcome run = Game("inspect.json", {"--seconds", "1.5", "--watch", capacity, "--call", "Upgrade#Button.Click",
+                                            "--at", "0.5", "--call", "Cart#StackingManager.UpgradeCapacity", "--arg",
+                                            "4", "--at", "1"});
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  const std::vector<Json> values = run.Watched(capacity);
+  ASSERT_EQ(values.size(), 3u) << run.out;
+  EXPECT_EQ(values[1]["frame"], 30);
+  EXPECT_EQ(values[1]["value"], 5);  // the button's action adds 2
+  EXPECT_EQ(values[2]["frame"], 60);
+  EXPECT_EQ(values[2]["value"], 9);
+  // An upgraded capacity is progress.
+  EXPECT_EQ(Game("inspect.json", {"--watch", capacity}).Values(capacity), (std::vector<Json>{9}));
+}
+
+TEST_F(AppTest, StoreSeedsTheProgressBeforeTheSceneStarts) {
+  const std::string cash = "Assets#ResourceDataScriptable._value", capacity = "Cart#StackingManager._capacity";
+  const Outcome seeded = Game("inspect.json", {"--store", "Cash_Main=float:512.5", "--store", "Stack_Cart=int:7",
+                                               "--store", "Note=string:a=b:c", "--watch", cash, "--watch", capacity});
+  ASSERT_EQ(seeded.exitCode, 0) << seeded.err;
+  EXPECT_EQ(seeded.Values(cash), (std::vector<Json>{512.5}));
+  EXPECT_EQ(seeded.Values(capacity), (std::vector<Json>{7}));
+  // The seeds are saved like any progress, and a later seed replaces them.
+  const Outcome later = Game("inspect.json", {"--watch", cash, "--watch", capacity});
+  EXPECT_EQ(later.Values(cash), (std::vector<Json>{512.5}));
+  EXPECT_EQ(later.Values(capacity), (std::vector<Json>{7}));
+  EXPECT_EQ(Game("inspect.json", {"--store", "Cash_Main=float:20", "--watch", cash}).Values(cash), (std::vector<Json>{20}));
+}
+
+TEST_F(AppTest, StoreIsRefusedWithoutASaveFolderOfItsOwn) {
+  const Outcome run = Start(AIRPORT_BIN, {"--headless", "--scene", (kFixtures / "cash.json").string(), "--store",
+                                          "Cash_Main=float:1000000"});
+  EXPECT_EQ(run.exitCode, 2);
+  EXPECT_EQ(Lines(run.err).at(0),
+            "airport: --store needs --save-dir: it seeds a save folder of its own, never the player's progress");
+  EXPECT_FALSE(fs::exists(userData));
 }
 
 TEST_F(AppTest, ABrokenSceneStartsNothingAndLeavesTheProgressAlone) {
@@ -240,27 +378,68 @@ TEST_F(AppTest, ABrokenPointerScriptNamesItsLine) {
   EXPECT_FALSE(fs::exists(saveDir));
 }
 
-TEST_F(AppTest, CallsTakeNoArgumentAComponentOrANode) {
+TEST_F(AppTest, CallsTakeNoArgumentOrANumberATextAComponentOrANode) {
   const Outcome run = Probe({"--seconds", "1", "--watch", "B#Counter._count", "--watch", "B#Counter.m_Marked",
-                         "--call", "A#Counter.Increment", "--at", "0.25", "--call", "A#Counter.Increment", "--at",
-                         "0.25", "--call", "B#Counter.CopyFrom(A#Counter)", "--at", "0.5", "--call",
-                         "B#Counter.Mark(A)", "--at", "0.75"});
+                             "--watch", "A#Counter._label", "--watch", "A#Counter._scale",
+                             "--call", "A#Counter.Increment", "--at", "0.25", "--call", "A#Counter.Add", "--arg", "-3",
+                             "--at", "0.25", "--call", "A#Counter.Label", "--at", "0.25", "--arg", "two words",
+                             "--call", "A#Counter.Scale", "--arg", "2.5", "--call", "B#Counter.CopyFrom", "--arg",
+                             "A#Counter", "--at", "0.5", "--call", "B#Counter.Mark", "--arg", "A", "--at", "0.75"});
   ASSERT_EQ(run.exitCode, 0) << run.err;
   const std::vector<Json> count = run.Watched("B#Counter._count");
   ASSERT_EQ(count.size(), 2u);
   EXPECT_EQ(count[1]["frame"], 30);
-  EXPECT_EQ(count[1]["value"], 2);
+  EXPECT_EQ(count[1]["value"], -2);
   const std::vector<Json> marked = run.Watched("B#Counter.m_Marked");
   ASSERT_EQ(marked.size(), 2u);
   EXPECT_EQ(marked[0]["value"], nullptr);
   EXPECT_EQ(marked[1]["frame"], 45);
   EXPECT_EQ(marked[1]["value"], "A");
+  const std::vector<Json> label = run.Watched("A#Counter._label");
+  ASSERT_EQ(label.size(), 2u);
+  EXPECT_EQ(label[1]["frame"], 15);
+  EXPECT_EQ(label[1]["value"], "two words");
+  const std::vector<Json> scale = run.Watched("A#Counter._scale");
+  ASSERT_EQ(scale.size(), 2u);
+  EXPECT_EQ(scale[1]["frame"], 1);  // no --at: in the first frame
+  EXPECT_EQ(scale[1]["value"], 2.5);
 }
 
 TEST_F(AppTest, ACallThatFindsNoNodeStopsTheRun) {
-  const Outcome run = Probe({"--seconds", "1", "--call", "Nowhere#Counter.Increment", "--at", "0.1"});
+  // A template's copy may come and go, so the call is only refused when it is due.
+  const Outcome run = Probe({"--seconds", "1", "--call", "Ghost#Counter.Increment", "--at", "0.1"});
   EXPECT_EQ(run.exitCode, 1);
-  EXPECT_EQ(run.err, "airport: --call Nowhere#Counter.Increment --at 0.1: no node \"Nowhere\"\n");
+  EXPECT_EQ(run.err, "airport: --call Ghost#Counter.Increment --at 0.1: no node \"Ghost\"\n");
+}
+
+TEST_F(AppTest, ACallOrAPictureTimedPastTheEndOfTheRunIsWarnedOf) {
+  const Outcome run = Probe({"--seconds", "1", "--call", "A#Counter.Increment", "--at", "1", "--call",
+                             "A#Counter.Report", "--at", "1.5", "--watch", "A#Counter._count"});
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_EQ(run.err, "airport: warning: --call A#Counter.Report --at 1.5 lies past --seconds 1: it will not be made "
+                     "in this run\n");
+  EXPECT_EQ(run.Watched("A#Counter._count").back()["value"], 1);  // the call at the last frame is made
+
+  struct Case {
+    std::vector<const char*> args;
+    std::vector<std::string> warnings;
+  };
+  const Case cases[] = {
+      {{"--headless", "--call", "A#C.Go", "--at", "2"},
+       {"--call A#C.Go --at 2 lies past --seconds 0: it will not be made in this run"}},
+      {{"--headless", "--seconds", "2", "--call", "A#C.Go", "--at", "2"}, {}},
+      {{"--call", "A#C.Go", "--at", "20"}, {}},  // a window runs until it is closed
+      {{"--screenshot", "a.png", "--at", "2", "--call", "A#C.Go", "--at", "3", "--call", "A#C.Stop", "--at", "1"},
+       {"--call A#C.Go --at 3 lies past the --screenshot's --at 2: it will not be made in this run"}},
+      {{"--screenshot", "a.png", "--at", "3", "--seconds", "2"},
+       {"--screenshot a.png --at 3 lies past --seconds 2: a window run does not end at --seconds; the picture is "
+        "drawn at its --at"}},
+  };
+  for (const Case& c : cases) {
+    const ParsedOptions parsed = ParseOptions(c.args);
+    ASSERT_EQ(parsed.error, "");
+    EXPECT_EQ(TimingWarnings(parsed.options), c.warnings) << c.args.size();
+  }
 }
 
 TEST_F(AppTest, TracePrintsDesignEventsLogLinesAndCalls) {
@@ -280,6 +459,93 @@ TEST_F(AppTest, TracePrintsDesignEventsLogLinesAndCalls) {
   // The design event also reached the analytics file.
   const Json sent = Json::parse(ReadFile(saveDir / "analytics.jsonl"));
   EXPECT_EQ(sent["event"], "Probe:Report");
+}
+
+// The `build/airport ...` commands of a document: the lines that start with one (its code
+// blocks) and its inline code spans that hold one.
+std::vector<std::string> DocumentedCommands(const std::string& text) {
+  constexpr std::string_view kProgram = "build/airport";
+  auto isCommand = [kProgram](std::string_view s) {
+    return s.starts_with(kProgram) && (s.size() == kProgram.size() || s[kProgram.size()] == ' ');
+  };
+  std::vector<std::string> commands;
+  for (const std::string& line : Lines(text)) {
+    const std::string_view trimmed = std::string_view(line).substr(std::min(line.find_first_not_of(' '), line.size()));
+    if (isCommand(trimmed)) {
+      commands.emplace_back(trimmed);
+      continue;
+    }
+    for (std::size_t open = line.find('`'); open != std::string::npos; open = line.find('`', open + 1)) {
+      const std::size_t close = line.find('`', open + 1);
+      if (close == std::string::npos) break;
+      const std::string_view span = std::string_view(line).substr(open + 1, close - open - 1);
+      if (isCommand(span)) commands.emplace_back(span);
+      open = close;
+    }
+  }
+  return commands;
+}
+
+// The words of a command as a shell splits them, or nothing if it needs more of a shell than plain
+// words and quotes (pipes, variables, escapes, globs, comments).
+std::optional<std::vector<std::string>> SplitCommand(std::string_view command) {
+  std::vector<std::string> words;
+  std::string word;
+  bool inWord = false;
+  char quote = 0;
+  for (const char c : command) {
+    if (quote) {
+      if (c == quote) quote = 0; else word += c;
+    } else if (c == '\'' || c == '"') {
+      quote = c;
+      inWord = true;
+    } else if (c == ' ') {
+      if (inWord) words.push_back(std::exchange(word, {}));
+      inWord = false;
+    } else if (std::string_view("|&;<>$`\\*?(){}~").find(c) != std::string_view::npos || (c == '#' && !inWord)) {
+      return std::nullopt;
+    } else {
+      word += c;
+      inWord = true;
+    }
+  }
+  if (quote) return std::nullopt;
+  if (inWord) words.push_back(word);
+  return words;
+}
+
+// Every command of the two documents runs headless on the shipped scene with a save folder of its
+// own, says nothing on stderr, and each of its watches shows a value.
+TEST_F(AppTest, EveryDocumentedCommandWorksOnTheShippedScene) {
+  int run = 0;
+  for (const char* document : {AIRPORT_README, AIRPORT_SCENES_README}) {
+    for (const std::string& command : DocumentedCommands(ReadFile(document))) {
+      SCOPED_TRACE(std::string(document) + ": " + command);
+      std::optional<std::vector<std::string>> words = SplitCommand(command);
+      ASSERT_TRUE(words) << "a documented command is plain words and quotes";
+      std::vector<std::string> args(words->begin() + 1, words->end());
+      if (std::ranges::find(args, "--screenshot") != args.end()) {
+        std::printf("skipped, it draws in the window: %s\n", command.c_str());
+        continue;
+      }
+      if (std::ranges::find(args, "--headless") == args.end()) args.insert(args.begin(), "--headless");
+      const std::string ownSave = (temp.Path() / ("docs" + std::to_string(run++))).string();
+      if (auto given = std::ranges::find(args, "--save-dir"); given != args.end() && given + 1 != args.end())
+        given[1] = ownSave;
+      else
+        args.insert(args.end(), {"--save-dir", ownSave});
+
+      const Outcome outcome = Start(AIRPORT_BIN, args, AIRPORT_SOURCE_DIR);
+      EXPECT_EQ(outcome.exitCode, 0) << outcome.err;
+      EXPECT_EQ(outcome.err, "");
+      for (auto watch = std::ranges::find(args, "--watch"); watch != args.end() && watch + 1 != args.end();
+           watch = std::find(watch + 1, args.end(), "--watch")) {
+        const std::vector<Json> values = outcome.Values(watch[1]);
+        EXPECT_TRUE(std::ranges::any_of(values, [](const Json& v) { return !v.is_null(); })) << watch[1];
+      }
+    }
+  }
+  EXPECT_GE(run, 10);  // the documents' commands were found
 }
 
 }  // namespace
@@ -307,6 +573,41 @@ TEST(SceneFormatReadme, TheExampleLoads) {
 
 namespace airport {
 namespace {
+
+// What the inspection tools can name: every value and operation of a type by a name of its own,
+// and every value of every component of the shipped scene readable as JSON, in play.
+TEST(InspectionDeclarations, NamesAreUniqueAndEveryValueOfTheShippedSceneReads) {
+  ComponentRegistry registry;
+  RegisterComponentTypes(registry);
+  for (const auto& [name, type] : registry.Types()) {
+    std::set<std::string> values, operations;
+    for (const ValueInfo& value : type->values) EXPECT_TRUE(values.insert(value.name).second) << name << "." << value.name;
+    for (const OperationInfo& op : type->operations) EXPECT_TRUE(operations.insert(op.name).second) << name << "." << op.name;
+  }
+
+  testing::TempDir temp;
+  Options options;
+  options.saveDir = temp.Path();
+  GameSession session(options, registry);
+  ASSERT_EQ(session.Start(), "");
+  for (int frame = 0; frame < 30; ++frame) ASSERT_EQ(session.RunFrame(), "");
+  int read = 0;
+  ValueScratch scratch;
+  auto readAll = [&](auto& self, const Node& node) -> void {
+    for (const auto& component : node.Components()) {
+      for (const ValueInfo& value : component->Type().values) {
+        std::string json;
+        AppendValueJson(json, *value.type, value.read(*component, scratch), node);
+        EXPECT_TRUE(Json::accept(json)) << node.Path() << "#" << component->Type().name << "." << value.name << ": " << json;
+        ++read;
+      }
+    }
+    for (const Node* child : node.Children()) self(self, *child);
+  };
+  for (const Node* root : session.GetWorld().Roots()) readAll(readAll, *root);
+  for (const Node* root : session.GetWorld().Templates()) readAll(readAll, *root);
+  EXPECT_GT(read, 1000);
+}
 
 TEST(PointerScript, ReadsStepsAndNamesTheLineOfAMistake) {
   std::vector<PointerStep> steps;

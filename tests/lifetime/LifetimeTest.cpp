@@ -296,6 +296,21 @@ TEST(Lifetime, NodesDestroyedAtAnyMomentOfAFrameLeaveNothingDangling) {
   }
 }
 
+// The inspection tools read a handle as what it refers to now.
+TEST(Lifetime, AnInspectedHandleReadsAsItsNodeThenNull) {
+  Airport airport;
+  const ComponentType& type = ComponentTypeOf<HumanMover>();
+  const ValueInfo* destination = nullptr;
+  for (const ValueInfo& v : type.values)
+    if (v.name == "CurrentDestination") destination = &v;
+  ASSERT_NE(destination, nullptr);
+  ASSERT_EQ(destination->type->kind, ValueKind::NodeRef);
+  ValueScratch scratch;
+  EXPECT_EQ(*static_cast<Node* const*>(destination->read(*airport.walker, scratch)), airport.marker);
+  airport.world.Destroy(*airport.marker);
+  EXPECT_EQ(*static_cast<Node* const*>(destination->read(*airport.walker, scratch)), nullptr);
+}
+
 TEST(Lifetime, AHandleStaysEmptyWhenItsSlotIsReused) {
   World world;
   Node& first = world.CreateNode("First");

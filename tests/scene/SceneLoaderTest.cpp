@@ -142,6 +142,9 @@ TEST_F(SceneLoaderTest, ActionsCallTheirOperationsWithAndWithoutArgument) {
   EXPECT_EQ(Get<Room>("Airport/Gate 1").opened, 1);
   EXPECT_EQ(linker.adopted, &At("Airport/Desk/Pile"));
   EXPECT_EQ(linker.paired, &Get<BigRoom>("Airport/Gate 2"));
+  EXPECT_EQ(linker.pings, 3);
+  EXPECT_EQ(linker.weighed, 2.5f);
+  EXPECT_EQ(linker.called, "Gate 1 boarding");
 }
 
 TEST_F(SceneLoaderTest, ReferencesInsideATemplatePointIntoEachCopy) {
@@ -302,6 +305,18 @@ TEST_F(SceneLoaderTest, RefusesBadDataWithOneMessageAndLeavesTheWorldAsItWas) {
       {"argument of the wrong type",
        R"({"nodes": [{"name": "A", "components": [{"type": "Gauge"}, {"type": "Linker", "fields": {"OnDone": [{"target": "A#Linker", "operation": "Pair", "argument": "A#Gauge"}]}}]}]})",
        R"(t.json: A: Linker.OnDone[0].argument: "A#Gauge" is not a Room)"},
+      {"number argument missing",
+       R"({"nodes": [{"name": "A", "components": [{"type": "Linker", "fields": {"OnDone": [{"target": "A#Linker", "operation": "Count", "argument": null}]}}]}]})",
+       R"(t.json: A: Linker.OnDone[0].argument: "Count" needs an argument: a whole number)"},
+      {"fraction for a whole number argument",
+       R"({"nodes": [{"name": "A", "components": [{"type": "Linker", "fields": {"OnDone": [{"target": "A#Linker", "operation": "Count", "argument": 1.5}]}}]}]})",
+       R"(t.json: A: Linker.OnDone[0].argument: expected a whole number, found 1.5)"},
+      {"text for a number argument",
+       R"({"nodes": [{"name": "A", "components": [{"type": "Linker", "fields": {"OnDone": [{"target": "A#Linker", "operation": "Weigh", "argument": "heavy"}]}}]}]})",
+       R"(t.json: A: Linker.OnDone[0].argument: expected a number, found a text)"},
+      {"number for a text argument",
+       R"({"nodes": [{"name": "A", "components": [{"type": "Linker", "fields": {"OnDone": [{"target": "A#Linker", "operation": "Call", "argument": 7}]}}]}]})",
+       R"(t.json: A: Linker.OnDone[0].argument: expected a text, found 7)"},
       {"action target that does not resolve",
        R"({"nodes": [{"name": "A", "components": [{"type": "Linker", "fields": {"OnDone": [{"target": "B#Room", "operation": "Open"}]}}]}]})",
        R"(t.json: A: Linker.OnDone[0].target: no node "B")"},
