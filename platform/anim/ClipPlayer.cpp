@@ -41,7 +41,7 @@ void ClipPlayer::Describe(TypeBuilder<ClipPlayer>& t) {
   t.Field<&ClipPlayer::target>("target");
   t.Field<&ClipPlayer::playOnEnable>("playOnEnable");
   t.Operation<&ClipPlayer::Play>("Play");
-  t.Operation<&ClipPlayer::Stop>("Stop");
+  t.Operation<static_cast<void (ClipPlayer::*)()>(&ClipPlayer::Stop)>("Stop");
   t.Check(&ClipPlayer::CheckData);
 }
 
