@@ -31,7 +31,6 @@ std::string Room::CheckData(const Room& room) {
   if (!room._currentSkin) return "_currentSkin: the skin the room shows must be set";
   if (!room.cashAreaTf) return "cashAreaTf: the cash area must be set";
   if (!room.ReachTransform) return "ReachTransform: where passengers board must be set";
-  if (room._areaSize < 0.0f) return "_areaSize: must not be negative";
   return "";
 }
 

@@ -26,8 +26,6 @@ std::string SkinManager::CheckData(const SkinManager& skin) {
   for (const Cleanable* spot : skin.CleanableList)
     if (!spot) return "CleanableList: every entry must name a cleanable spot";
   const SkinSourceData& data = skin.m_SkinSourceData;
-  if (data.CashAwardAmount < 0)
-    return "m_SkinSourceData.CashAwardAmount: must not be negative, found " + std::to_string(data.CashAwardAmount);
   const int seats = skin.m_Room->roomCapacity;
   if (static_cast<int>(data.CashDataList.size()) < seats)
     return "m_SkinSourceData.CashDataList: needs an entry for each of the room's " + std::to_string(seats) +

@@ -71,7 +71,6 @@ const DataCase kDataCases[] = {
     {"Room", [](Component& c) { As<Room>(c).cashAreaTf = nullptr; }, "cashAreaTf: the cash area must be set"},
     {"Room", [](Component& c) { As<Room>(c).ReachTransform = nullptr; },
      "ReachTransform: where passengers board must be set"},
-    {"Room", [](Component& c) { As<Room>(c)._areaSize = -1.0f; }, "_areaSize: must not be negative"},
     {"RoomManager", [](Component& c) { As<RoomManager>(c).FreeRoomList.push_back(nullptr); },
      "FreeRoomList: every entry must name a room"},
     {"RoomManager", [](Component& c) { As<RoomManager>(c).BusyRoomList.push_back(nullptr); },

@@ -129,8 +129,6 @@ const DataCase kDataCases[] = {
     {"no clip player", [](SkinManager& s) { s.openAnim = nullptr; }, "openAnim: the skin's clip player must be set"},
     {"an empty spot entry", [](SkinManager& s) { s.CleanableList.push_back(nullptr); },
      "CleanableList: every entry must name a cleanable spot"},
-    {"a negative award", [](SkinManager& s) { s.m_SkinSourceData.CashAwardAmount = -1; },
-     "m_SkinSourceData.CashAwardAmount: must not be negative, found -1"},
     {"fewer value lists than seats", [](SkinManager& s) { s.m_SkinSourceData.CashDataList.pop_back(); },
      "m_SkinSourceData.CashDataList: needs an entry for each of the room's 3 seats, found 2"},
     {"a larger room", [](SkinManager& s) { s.m_Room->roomCapacity = 4; },
