@@ -4,6 +4,8 @@
 
 #include "game/frame/NumberText.h"
 #include "game/frame/ResourceDataScriptable.h"
+#include "game/upgrades/UIXPAnimation.h"
+#include "game/upgrades/UIXPManager.h"
 #include "platform/anim/ClipPlayer.h"
 #include "platform/core/World.h"
 #include "platform/ui/TextLabel.h"
@@ -19,6 +21,8 @@ constexpr const char* kCashIncreaseClip = "CashIncrease_anim";
 
 void UIManager::Describe(TypeBuilder<UIManager>& t) {
   t.Field<&UIManager::CashResourceData>("CashResourceData");
+  t.Field<&UIManager::UIXPManager>("UIXPManager");
+  t.Field<&UIManager::m_UIXPAnimation>("m_UIXPAnimation");
   t.Field<&UIManager::_animation>("_animation");
   t.Field<&UIManager::CashCounter_Text>("CashCounter_Text");
   t.Field<&UIManager::TimeScaleMultipliers>("TimeScaleMultipliers");

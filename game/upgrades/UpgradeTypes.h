@@ -4,7 +4,7 @@ namespace airport {
 
 class ComponentRegistry;
 
-// Gate skins, for scene files.
+// Gate skins, star levels and the flying stars, for scene files.
 void RegisterUpgradeTypes(ComponentRegistry& registry);
 
 }  // namespace airport

@@ -548,6 +548,38 @@ TEST_F(AppTest, EveryDocumentedCommandWorksOnTheShippedScene) {
   EXPECT_GE(run, 10);  // the documents' commands were found
 }
 
+// The game's progress reports reach --trace and the analytics file in the save folder; a unique
+// progression is sent by the first run only, and a progression note is a log line, never sent.
+TEST_F(AppTest, ProgressReportsReachTheTraceAndTheAnalyticsFileOncePerInstall) {
+  const std::vector<std::vector<Json>> tracedPerRun = {
+      {Json{{"event", "Progression:room3_unlock"}, {"value", 0}},
+       Json{{"event", "UniqueProgressions:tutorial"}, {"value", 0}}, Json{{"log", "ProgressionEvent:tutorial"}}},
+      {Json{{"event", "Progression:room3_unlock"}, {"value", 0}}, Json{{"log", "ProgressionEvent:tutorial"}}},
+  };
+  for (const std::vector<Json>& expected : tracedPerRun) {
+    const Outcome run = Probe({"--seconds", "0.5", "--trace", "--call", "Progress#ProgressProbe.OpenRoom", "--at", "0.1",
+                               "--call", "Progress#ProgressProbe.FirstSteps", "--at", "0.2", "--call",
+                               "Progress#ProgressProbe.Note", "--at", "0.3"});
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    std::vector<Json> traced;
+    for (Json& line : run.JsonLines()) {
+      if (!line.contains("event") && !line.contains("log")) continue;
+      line.erase("time");
+      line.erase("frame");
+      traced.push_back(line);
+    }
+    EXPECT_EQ(traced, expected);
+  }
+  std::vector<std::string> sent;
+  for (const std::string& line : Lines(ReadFile(saveDir / "analytics.jsonl"))) {
+    const Json event = Json::parse(line);
+    EXPECT_EQ(event["value"], 0) << line;
+    sent.push_back(event["event"]);
+  }
+  EXPECT_EQ(sent, (std::vector<std::string>{"Progression:room3_unlock", "UniqueProgressions:tutorial",
+                                            "Progression:room3_unlock"}));
+}
+
 }  // namespace
 }  // namespace airport
 

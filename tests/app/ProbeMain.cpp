@@ -6,6 +6,7 @@
 
 #include "app/AirportMain.h"
 #include "app/ComponentTypes.h"
+#include "game/frame/TavroAnalytics.h"
 #include "platform/analytics/AnalyticsSink.h"
 #include "platform/core/World.h"
 #include "platform/ui/PointerInput.h"
@@ -70,10 +71,27 @@ public:
   float _scale = 1.0f;
 };
 
+// Reports progress through the game's analytics wrapper, as the game's own components do.
+class ProgressProbe final : public Component {
+public:
+  static constexpr const char* kTypeName = "ProgressProbe";
+  static void Describe(TypeBuilder<ProgressProbe>& t) {
+    t.Field<&ProgressProbe::_roomNumber>("_roomNumber");
+    t.Operation<&ProgressProbe::OpenRoom>("OpenRoom");
+    t.Operation<&ProgressProbe::FirstSteps>("FirstSteps");
+    t.Operation<&ProgressProbe::Note>("Note");
+  }
+  void OpenRoom() { TavroAnalytics::DesignEvent(GetWorld(), TavroAnalytics::RoomUnlock(_roomNumber)); }
+  void FirstSteps() { TavroAnalytics::UniqueProgression(GetWorld(), "FirstSteps", "tutorial"); }
+  void Note() { TavroAnalytics::Progression(GetWorld(), "tutorial"); }
+  int _roomNumber = 3;
+};
+
 void RegisterProbeTypes(ComponentRegistry& registry) {
   RegisterComponentTypes(registry);
   registry.Register<PointerProbe>();
   registry.Register<Counter>();
+  registry.Register<ProgressProbe>();
 }
 
 }  // namespace

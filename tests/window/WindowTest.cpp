@@ -24,6 +24,8 @@
 #include "platform/camera/Camera.h"
 #include "platform/camera/MainCamera.h"
 #include "platform/core/World.h"
+#include "platform/store/DataFolder.h"
+#include "platform/store/Store.h"
 #include "tests/store/TempDir.h"
 
 extern char** environ;
@@ -36,6 +38,7 @@ namespace fs = std::filesystem;
 // The designed colours that must be seen (scenes/airport.json).
 const glm::vec3 kPlayerColour{1.0f, 0.45f, 0.05f};
 const glm::vec3 kFloorColour{0.88f, 0.86f, 0.80f};
+const glm::vec3 kStarColour{0.98f, 0.76f, 0.15f};
 
 struct Picture {
   int width = 0, height = 0;
@@ -116,6 +119,31 @@ TEST_F(WindowTest, TheScreenshotShowsTheAirportAsDesigned) {
   EXPECT_LT(HueDistance(floor, kFloorColour), 0.03f) << "the floor beside the player";
   EXPECT_GT(floor.r, 0.6f) << "a pale floor";
   EXPECT_LT(Brightness(picture.At({30, 960 - 30})), 0.4f * Brightness(floor)) << "the dark cash panel at the top left";
+}
+
+// Between the cash and the speed button: the star level on its gold star and the bar filled to
+// the stars won over the next threshold (8 of 12 at level 2).
+TEST_F(WindowTest, TheTopBarShowsTheStarLevelAndItsBar) {
+  {
+    DebugLog quiet;
+    Store saved = Store::OpenFile(DataFolder(options.saveDir).ProgressFile(), quiet);
+    saved.SetInt("XPResource_Main", 8);
+    saved.SetInt("CurrentMaxXP_MaxXP", 1);
+    saved.SetInt("XPLevel_LevelXP", 1);
+    ASSERT_TRUE(saved.Flush());
+  }
+  Open();
+  const fs::path file = temp.Path() / "stars.png";
+  std::string error;
+  ASSERT_TRUE(app->Screenshot(file.string(), 1.0, options.dt, error)) << error;
+  const Picture picture = Picture::Read(file);
+  const World& world = session->GetWorld();
+  EXPECT_EQ(world.FindByPath("Airport/Game/Hud/StarPanel/Icon/Level")->GetComponent<TextLabel>()->Text(), "2");
+  EXPECT_EQ(world.FindByPath("Airport/Game/Hud/StarPanel/Threshold")->GetComponent<TextLabel>()->Text(), "/12");
+  EXPECT_LT(HueDistance(picture.At({246, 908}), kStarColour), 0.03f) << "the star";
+  EXPECT_LT(HueDistance(picture.At({300, 894}), kStarColour), 0.03f) << "the filled part of the bar";
+  EXPECT_LT(HueDistance(picture.At({350, 894}), kStarColour), 0.03f) << "two thirds along";
+  EXPECT_LT(Brightness(picture.At({378, 894})), 1.0f) << "the rest of the bar is empty";
 }
 
 TEST_F(WindowTest, ThePictureHasTheWindowsSize) {
