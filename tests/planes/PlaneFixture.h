@@ -1,9 +1,11 @@
 #pragma once
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <glm/vec3.hpp>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -125,7 +127,18 @@ struct Gate {
 
 class PlaneTest : public ::testing::Test {
 protected:
-  PlaneTest() { world.SetShared<Store>(&store); }
+  PlaneTest() { Restart(); }
+
+  // A new run on the same store: the world and the gate start afresh.
+  void Restart() {
+    gate = Gate{};
+    world_.reset();
+    world_ = std::make_unique<World>();
+    world_->SetShared<Store>(&store);
+    logLines.lines.clear();
+    world_->Log().Attach(logLines);
+  }
+  World& world() { return *world_; }
 
   static AnimationClip Clip(std::string name, float length, bool loop = false) {
     AnimationClip clip;
@@ -136,18 +149,18 @@ protected:
   }
 
   SkinManager& RoomSkin(Room& room, Node& parent, const std::string& key, bool active) {
-    Node& node = world.CreateNode("Skin " + key, &parent);
+    Node& node = world().CreateNode("Skin " + key, &parent);
     node.SetActive(active);
     auto& skin = node.AddComponent<SkinManager>();
     skin.m_Room = &room;
     skin.SkinKey = key;
     skin.openAnim = &node.AddComponent<ClipPlayer>();
-    skin.CleanableList.push_back(&world.CreateNode("Spot", &node).AddComponent<Cleanable>());
+    skin.CleanableList.push_back(&world().CreateNode("Spot", &node).AddComponent<Cleanable>());
     return skin;
   }
 
   RoomSkinManager& RoomPair(Room& room, Node& parent, const std::string& levelKey, SkinManager& a, SkinManager& b) {
-    auto& pair = world.CreateNode("Room level " + levelKey, &parent).AddComponent<RoomSkinManager>();
+    auto& pair = world().CreateNode("Room level " + levelKey, &parent).AddComponent<RoomSkinManager>();
     pair.m_Room = &room;
     pair.LevelKey = levelKey;
     pair.skinChoice_A = &a;
@@ -159,10 +172,10 @@ protected:
 
   // The choice panel, whole, so that the upgrade's awards have somewhere to go.
   RoomXPManager& Awards(Room& room, Node& parent, std::vector<RoomSkinManager*> pairs) {
-    Node& node = world.CreateNode("Panel", &parent);
+    Node& node = world().CreateNode("Panel", &parent);
     auto& ui = node.AddComponent<RoomUIManager>();
     ui.m_Room = &room;
-    ui.UIPanel = &world.CreateNode("Body", &node);
+    ui.UIPanel = &world().CreateNode("Body", &node);
     ui.UIPanel->SetActive(false);
     ui.ChoiceA_Button = &node.AddComponent<Button>();
     ui.ChoiceB_Button = &node.AddComponent<Button>();
@@ -182,23 +195,23 @@ protected:
   PlaneSkinParts PlaneSkinOf(PlaneManager& manager, Node& parent, const std::string& key, bool active,
                              const GateOptions& options, float sitOffset) {
     PlaneSkinParts parts;
-    Node& node = world.CreateNode("Plane skin " + key, &parent);
+    Node& node = world().CreateNode("Plane skin " + key, &parent);
     node.SetActive(active);
     parts.skin = &node.AddComponent<PlaneSkin>();
     parts.skin->m_PlaneManager = &manager;
     parts.skin->SkinKey = key;
     auto& sits = node.AddComponent<PlaneSkinTfManager>();
     for (int i = 0; i < options.seats; ++i) {
-      Node& sit = world.CreateNode("Sit " + std::to_string(i), &node);
+      Node& sit = world().CreateNode("Sit " + std::to_string(i), &node);
       sit.SetLocalPosition({sitOffset, 1.0f, static_cast<float>(i)});
       sits.PlaneSitTransformList.push_back(&sit);
       parts.sits.push_back(&sit);
     }
     parts.skin->m_PlanTfManager = &sits;
-    parts.lid = &world.CreateNode("Lid", &node).AddComponent<ClipPlayer>();
+    parts.lid = &world().CreateNode("Lid", &node).AddComponent<ClipPlayer>();
     // Long lid clips, so that the one played last still plays when a test looks.
     parts.lid->clips = {Clip(PlaneSkin::kOpenLidClip, 60.0f), Clip(PlaneSkin::kCloseLidClip, 60.0f)};
-    parts.blade = &world.CreateNode("Blade", &node).AddComponent<ClipPlayer>();
+    parts.blade = &world().CreateNode("Blade", &node).AddComponent<ClipPlayer>();
     parts.blade->clips = {Clip(PlaneSkin::kBladeSlowClip, 1.0f, true), Clip(PlaneSkin::kBladeFastClip, 0.2f, true)};
     parts.bounce = &node.AddComponent<ClipPlayer>();
     parts.bounce->clips = {Clip(PlaneSkin::kBounceClip, 0.4f)};
@@ -206,7 +219,7 @@ protected:
     parts.skin->planeBladeAnimation = parts.blade;
     parts.skin->planeBounceAnimation = parts.bounce;
     for (int i = 0; i < options.steamPerSkin; ++i) {
-      auto& steam = world.CreateNode("Steam " + std::to_string(i), &node).AddComponent<ParticleEffect>();
+      auto& steam = world().CreateNode("Steam " + std::to_string(i), &node).AddComponent<ParticleEffect>();
       steam.playOnEnable = false;
       parts.steam.push_back(&steam);
     }
@@ -217,17 +230,17 @@ protected:
   // Builds and spawns the gate. The store may be seeded before.
   Gate& BuildGate(const GateOptions& options = {}) {
     Gate& g = gate;
-    Node& gateNode = world.CreateNode("Gate");
+    Node& gateNode = world().CreateNode("Gate");
     g.room = &gateNode.AddComponent<Room>();
     Room& room = *g.room;
     room.RoomNumber = 1;
     room.RoomKey = "Gate1";
     room.roomCapacity = options.capacity;
-    room.cashAreaTf = &world.CreateNode("Cash", &gateNode);
-    room.ReachTransform = &world.CreateNode("Reach", &gateNode);
+    room.cashAreaTf = &world().CreateNode("Cash", &gateNode);
+    room.ReachTransform = &world().CreateNode("Reach", &gateNode);
     room.ReachTransform->SetPosition({-5, 0, 0});
 
-    Node& skins = world.CreateNode("Room skins", &gateNode);
+    Node& skins = world().CreateNode("Room skins", &gateNode);
     for (int level = 0; level < options.levels; ++level) {
       const std::string n = std::to_string(level);
       SkinManager& a = level == 0 ? RoomSkin(room, skins, "Plain", true) : RoomSkin(room, skins, "A" + n, false);
@@ -244,11 +257,11 @@ protected:
     room.m_RoomUpgradeManager = g.upgrade;
     room.m_RoomXPManager = &Awards(room, gateNode, g.roomPairs);
 
-    Node& pathNode = world.CreateNode("Paths", &gateNode);
+    Node& pathNode = world().CreateNode("Paths", &gateNode);
     g.paths = &pathNode.AddComponent<PlanePathManager>();
     auto markers = [&](const std::vector<glm::vec3>& points, const char* name, std::vector<Node*>& list) {
       for (std::size_t i = 0; i < points.size(); ++i) {
-        Node& marker = world.CreateNode(name + std::to_string(i), &pathNode);
+        Node& marker = world().CreateNode(name + std::to_string(i), &pathNode);
         marker.SetPosition(points[i]);
         list.push_back(&marker);
       }
@@ -256,14 +269,14 @@ protected:
     markers(options.takeOff, "Up", g.paths->TakeOffPathList);
     markers(options.land, "Down", g.paths->LandPathList);
     room.planePathManager = g.paths;
-    g.takeOffDirection = &world.CreateNode("Take-off heading", &gateNode);
-    g.landDirection = &world.CreateNode("Parking heading", &gateNode);
+    g.takeOffDirection = &world().CreateNode("Take-off heading", &gateNode);
+    g.landDirection = &world().CreateNode("Parking heading", &gateNode);
     g.landDirection->SetEulerAngles({0, 90, 0});
-    g.smoke = &world.CreateNode("Smoke", &gateNode).AddComponent<ParticleEffect>();
+    g.smoke = &world().CreateNode("Smoke", &gateNode).AddComponent<ParticleEffect>();
     g.smoke->playOnEnable = false;
     g.smoke->looping = false;
 
-    Node& planeNode = world.CreateNode("Plane", &gateNode);
+    Node& planeNode = world().CreateNode("Plane", &gateNode);
     planeNode.SetPosition(kParking);
     planeNode.SetEulerAngles({0, 90, 0});
     g.plane = &planeNode.AddComponent<Plane>();
@@ -300,14 +313,14 @@ protected:
     manager.planeEffectManager = g.effects;
     manager.PlaneKey = "Plane";
     for (int i = 0; i < options.seats; ++i) {
-      Node& seat = world.CreateNode("Seat " + std::to_string(i), &planeNode);
+      Node& seat = world().CreateNode("Seat " + std::to_string(i), &planeNode);
       g.seats.push_back(&seat);
     }
     manager.StayTransformList = g.seats;
     manager.FreeStayTransform = g.seats;
 
     for (int level = 0; level < options.levels; ++level) {
-      Node& pairNode = world.CreateNode("Plane level " + std::to_string(level), &planeNode);
+      Node& pairNode = world().CreateNode("Plane level " + std::to_string(level), &planeNode);
       auto& pair = pairNode.AddComponent<PlaneSkinManager>();
       pair.m_PlaneManager = &manager;
       pair.m_RoomSkinManager = g.roomPairs[static_cast<std::size_t>(level)];
@@ -323,10 +336,10 @@ protected:
     }
     manager.PlaneSkinManagerList = g.planePairs;
 
-    Node& roomsNode = world.CreateNode("Rooms");
+    Node& roomsNode = world().CreateNode("Rooms");
     g.rooms = &roomsNode.AddComponent<RoomManager>();
-    world.Spawn(gateNode);
-    world.Spawn(roomsNode);
+    world().Spawn(gateNode);
+    world().Spawn(roomsNode);
     return g;
   }
 
@@ -334,11 +347,11 @@ protected:
   std::vector<TestCustomer*> Board(int count, bool apart = false) {
     std::vector<TestCustomer*> customers;
     for (int i = 0; i < count; ++i) {
-      Node& node = world.CreateNode("Passenger " + std::to_string(passengers_++));
+      Node& node = world().CreateNode("Passenger " + std::to_string(passengers_++));
       auto& customer = node.AddComponent<TestCustomer>();
       customer.room = gate.room;
       customer.rooms = gate.rooms;
-      world.Spawn(node);
+      world().Spawn(node);
       customer.StartRoutine(customer.OnPlane());
       customers.push_back(&customer);
       if (apart) Frames(1);
@@ -351,24 +364,25 @@ protected:
   }
 
   void Frames(int count) {
-    for (int i = 0; i < count; ++i) world.RunFrame(kFrame);
+    for (int i = 0; i < count; ++i) world().RunFrame(kFrame);
   }
   // Runs frames until the condition holds; false if it does not within `limit` frames.
   template <typename Condition>
   bool RunUntil(Condition condition, int limit = 3000) {
     for (int i = 0; i < limit; ++i) {
       if (condition()) return true;
-      world.RunFrame(kFrame);
+      world().RunFrame(kFrame);
     }
     return condition();
   }
-  std::uint64_t Frame() const { return world.FrameCount(); }
+  std::uint64_t Frame() { return world().FrameCount(); }
 
   Store store;
-  World world;
   Gate gate;
+  RecordingLogSink logLines;  // the debug log of the run
 
 private:
+  std::unique_ptr<World> world_;
   int passengers_ = 0;
 };
 
