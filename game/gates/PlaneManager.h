@@ -42,10 +42,10 @@ public:
   Room* m_Room = nullptr;
   Plane* m_Plane = nullptr;
   PlaneEffectManager* planeEffectManager = nullptr;
-  std::string PlaneKey;  // the plane's part of its stored key
+  std::string PlaneKey;                                 // the plane's part of its stored key
   std::vector<PlaneSkinManager*> PlaneSkinManagerList;  // one skin pair per level, indexed by level
-  std::vector<Node*> StayTransformList;  // the seat markers that follow the shown skin's sit points
-  std::vector<Node*> FreeStayTransform;  // the seats handed out, in handing-out order
+  std::vector<Node*> StayTransformList;                 // the seat markers that follow the shown skin's sit points
+  std::vector<Node*> FreeStayTransform;                 // the seats handed out, in handing-out order
 
   // --- state ---
   PlaneSkinManager* CurrentSkinManager = nullptr;  // the pair of the current level

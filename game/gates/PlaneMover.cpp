@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "game/frame/NumberText.h"
 #include "platform/core/World.h"
 
 namespace airport {
@@ -27,7 +28,7 @@ void PlaneMover::Describe(TypeBuilder<PlaneMover>& t) {
 
 // A plane that cannot move would hold its flight at the first marker for ever.
 std::string PlaneMover::CheckData(const PlaneMover& mover) {
-  if (!(mover.moveSpeed > 0.0f)) return "moveSpeed: must be above 0, found " + std::to_string(mover.moveSpeed);
+  if (!(mover.moveSpeed > 0.0f)) return "moveSpeed: must be above 0, found " + PlainNumber(mover.moveSpeed);
   return "";
 }
 

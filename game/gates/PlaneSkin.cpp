@@ -21,7 +21,8 @@ constexpr float kWeakSteamSpeedMin = 0.8f, kWeakSteamSpeedMax = 1.0f;
 constexpr float kWeakSteamSimulationSpeed = 0.8f;
 
 bool HasClip(const ClipPlayer& player, std::string_view name) {
-  return std::any_of(player.clips.begin(), player.clips.end(), [name](const AnimationClip& c) { return c.name == name; });
+  return std::any_of(player.clips.begin(), player.clips.end(),
+                     [name](const AnimationClip& c) { return c.name == name; });
 }
 
 // The effects play clips by these names; a player without one would show nothing, silently.

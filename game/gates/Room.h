@@ -68,7 +68,7 @@ public:
   glm::vec3 _offset{0.0f};         // the cash area's centre, from the room's position
   RoomUpgradeManager* m_RoomUpgradeManager = nullptr;
   RoomXPManager* m_RoomXPManager = nullptr;
-  Plane* m_Plane = nullptr;                       // the gate's plane
+  Plane* m_Plane = nullptr;                      // the gate's plane
   PlanePathManager* planePathManager = nullptr;  // its take-off and landing paths
 
   // --- state ---

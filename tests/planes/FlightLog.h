@@ -63,10 +63,10 @@ public:
                    : skin->planeBladeAnimation->IsPlaying(PlaneSkin::kBladeSlowClip) ? "Blade slow"
                                                                                      : "Blade none");
       const ParticleEffect& steam = *skin->SteamParticleList.front();
-      Note(steam_, !steam.IsEmitting()                   ? "Steam off"
-                   : steam.emissionRate.min >= 15.0f     ? "Steam strong"
-                   : steam.emissionRate.min == 1.0f      ? "Steam weak"
-                                                         : "Steam designed");
+      Note(steam_, !steam.IsEmitting()               ? "Steam off"
+                   : steam.emissionRate.min >= 15.0f ? "Steam strong"
+                   : steam.emissionRate.min == 1.0f  ? "Steam weak"
+                                                     : "Steam designed");
     }
     Pose();
   }

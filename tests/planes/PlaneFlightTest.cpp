@@ -8,12 +8,12 @@
 namespace airport::testing {
 namespace {
 
-constexpr int kBusyFrames = 18;       // 0.3 s
-constexpr int kHandOverFrames = 60;   // 1 s from the take-off event to the take-off state
-constexpr int kBeforeTurnFrames = 30; // 0.5 s
-constexpr int kTurnSteps = 42;        // 0.7 s
-constexpr int kAfterPathFrames = 6;   // 0.1 s
-constexpr int kCloseLidFrames = 36;   // 0.6 s after the last passenger got off
+constexpr int kBusyFrames = 18;        // 0.3 s
+constexpr int kHandOverFrames = 60;    // 1 s from the take-off event to the take-off state
+constexpr int kBeforeTurnFrames = 30;  // 0.5 s
+constexpr int kTurnSteps = 42;         // 0.7 s
+constexpr int kAfterPathFrames = 6;    // 0.1 s
+constexpr int kCloseLidFrames = 36;    // 0.6 s after the last passenger got off
 
 bool SameRotation(const glm::quat& a, const glm::quat& b) { return std::abs(glm::dot(a, b)) > 1.0f - 1e-6f; }
 
@@ -104,11 +104,24 @@ TEST_F(PlaneTest, TheSkinShowsEachMomentOfTheFlight) {
     std::uint64_t frame;
   };
   const Moment moments[] = {
-      {"Lid OpenLid", 1},         {"Blade slow", 1},         {"Steam off", 1},
-      {"Lid CloseLid", takeOff},  {"Blade fast", takeOff},   {"Steam strong", takeOff},
-      {"Lid OpenLid", landed},    {"Blade none", landed},    {"Steam off", landed},
+      // waiting for passengers
+      {"Lid OpenLid", 1},
+      {"Blade slow", 1},
+      {"Steam off", 1},
+      // the take-off event
+      {"Lid CloseLid", takeOff},
+      {"Blade fast", takeOff},
+      {"Steam strong", takeOff},
+      // the landing event
+      {"Lid OpenLid", landed},
+      {"Blade none", landed},
+      {"Steam off", landed},
+      // 0.6 s after the last passenger got off
       {"Lid CloseLid", landed + 1 + kCloseLidFrames},
-      {"Blade slow", clean},      {"Steam weak", clean},     {"Lid OpenLid", clean},
+      // the room clean again, and waiting for the next passengers
+      {"Blade slow", clean},
+      {"Steam weak", clean},
+      {"Lid OpenLid", clean},
   };
   std::uint64_t previous = 1;  // each moment is looked for from the one before on
   for (const Moment& m : moments) {

@@ -19,7 +19,8 @@ std::vector<glm::vec3> PositionsOf(const std::vector<Node*>& nodes) {
 ::testing::AssertionResult OnSitsOf(const std::vector<Node*>& seats, const PlaneSkinParts& skin) {
   for (std::size_t i = 0; i < seats.size(); ++i)
     if (glm::length(seats[i]->Position() - skin.sits[i]->Position()) > 1e-5f)
-      return ::testing::AssertionFailure() << "seat " << i << " is not on sit point " << i << " of " << skin.skin->SkinKey;
+      return ::testing::AssertionFailure()
+             << "seat " << i << " is not on sit point " << i << " of " << skin.skin->SkinKey;
   return ::testing::AssertionSuccess();
 }
 
@@ -40,8 +41,8 @@ TEST_F(PlaneTest, SeatsAreACountHandedOutInOrderAndGivenBack) {
   };
   const Step steps[] = {
       {false, 0}, {false, 1}, {false, 2}, {false, 3}, {false, -1},  // four seats, a fifth is refused
-      {true, 0},  {false, 3},                                        // one back: the last seat again
-      {true, 0},  {true, 0},  {true, 0},  {true, 0}, {true, 0},      // more back than out stays at 0
+      {true, 0},  {false, 3},                                       // one back: the last seat again
+      {true, 0},  {true, 0},  {true, 0},  {true, 0},  {true, 0},    // more back than out stays at 0
       {false, 0},
   };
   int i = 0;
@@ -116,7 +117,8 @@ TEST_F(PlaneTest, AStoredLevelWithoutAPairTakesTheHighestAndSaysSo) {
   EXPECT_EQ(gate.manager->PlaneLevel(), 1);
   EXPECT_EQ(Shown(gate.planePairs), (std::vector<bool>{false, true}));
   EXPECT_EQ(store.GetInt("PlaneLevel_Gate1Plane", -1), 1);
-  EXPECT_THAT(logLines.lines, ::testing::ElementsAre("PlaneManager Gate/Plane: the plane has no skin pair for level 7; taking 1"));
+  EXPECT_THAT(logLines.lines,
+              ::testing::ElementsAre("PlaneManager Gate/Plane: the plane has no skin pair for level 7; taking 1"));
 }
 
 TEST_F(PlaneTest, ARoomUpgradeRaisesThePlaneLevelAndOpensWithSkinA) {
