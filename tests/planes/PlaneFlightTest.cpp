@@ -4,6 +4,7 @@
 #include <glm/geometric.hpp>
 
 #include "tests/planes/FlightLog.h"
+#include "tests/support/AllocationCounter.h"
 
 namespace airport::testing {
 namespace {
@@ -214,6 +215,28 @@ TEST_F(PlaneTest, ARoomNeverCleanedKeepsThePlaneClosedAtTheGate) {
   Board(3);
   Frames(100);
   EXPECT_EQ(gate.plane->CapacityCounter(), 0) << "no one boards a plane still waiting for its room";
+}
+
+}  // namespace
+}  // namespace airport::testing
+
+namespace airport::testing {
+namespace {
+
+// Once under way, a flight's frames allocate nothing: the mover's step, the state's wait, the
+// blades' clip and the steam all run on what they hold already.
+TEST_F(PlaneTest, AFlightUnderWayAllocatesNothingFrameByFrame) {
+  BuildGate();
+  FlightLog log(gate);
+  Frames(1);
+  Board(3);
+  ASSERT_TRUE(RunUntil([&] { return log.All("Reached").size() == 1; }));
+  Frames(10);
+  const long before = AllocationCount();
+  Frames(120);  // on the way to the second marker, 24 m at 6 m/s
+  EXPECT_EQ(AllocationCount() - before, 0);
+  EXPECT_EQ(log.All("Reached").size(), 1u) << "still between the markers";
+  EXPECT_TRUE(gate.skinA[0].steam[0]->IsEmitting());
 }
 
 }  // namespace

@@ -3,93 +3,14 @@
 #include <glm/geometric.hpp>
 
 #include <algorithm>
-#include <filesystem>
-#include <fstream>
-#include <sstream>
 
 #include "app/ComponentTypes.h"
 #include "platform/scene/SceneLoader.h"
 #include "tests/planes/FlightLog.h"
+#include "tests/planes/GateScene.h"
 
 namespace airport::testing {
 namespace {
-
-std::string ReadFile(const std::filesystem::path& path) {
-  std::ifstream in(path);
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
-
-// The fragment's nodes: the entries of its "nodes" list, as text to go into a children list.
-std::string FragmentNodes() {
-  const std::string fragment = ReadFile(AIRPORT_PLANE_FRAGMENT);
-  const std::size_t open = fragment.find('[');
-  const std::size_t close = fragment.rfind(']');
-  if (open == std::string::npos || close == std::string::npos || close < open) return "";
-  return fragment.substr(open + 1, close - open - 1);
-}
-
-std::string RoomSkin(const std::string& key, bool active) {
-  const std::string path = "Airport/Gate1/Skins/" + key;
-  return R"({"name": ")" + key + R"(", "active": )" + (active ? "true" : "false") + R"(, "components": [
-      {"type": "ClipPlayer"},
-      {"type": "SkinManager", "fields": {"m_Room": "Airport/Gate1#Room", "SkinKey": ")" + key + R"(",
-        "openAnim": ")" + path + R"(#ClipPlayer", "CleanableList": [")" + path + R"(/Floor#Cleanable"],
-        "m_SkinSourceData": {"CashAwardAmount": 1, "CashDataList": [
-          {"CashValueForEachCashList": [5]}, {"CashValueForEachCashList": [5]},
-          {"CashValueForEachCashList": [5]}, {"CashValueForEachCashList": [5]}]}}}],
-    "children": [{"name": "Floor", "components": [{"type": "Cleanable"}]}]})";
-}
-
-std::string RoomPair(const std::string& level, const std::string& a, const std::string& b) {
-  const std::string skins = "Airport/Gate1/Skins/";
-  std::string list = "\"" + skins + a + "#SkinManager\"";
-  if (b != a) list += ", \"" + skins + b + "#SkinManager\"";
-  return R"({"name": "Level)" + level + R"(", "components": [{"type": "RoomSkinManager", "fields": {
-      "m_Room": "Airport/Gate1#Room", "LevelKey": "L)" + level + R"(",
-      "skinChoice_A": ")" + skins + a + R"(#SkinManager", "skinChoice_B": ")" + skins + b + R"(#SkinManager",
-      "SkinManagerList": [)" + list + R"(], "currentSkin": ")" + skins + a + R"(#SkinManager"}}]})";
-}
-
-// Gate 1 as the fragment expects it, with the fragment's nodes among its children.
-std::string GateScene() {
-  std::string panelParts;
-  for (const char* part : {"A", "B", "TakeA", "TakeB"})
-    panelParts += R"({"name": ")" + std::string(part) + R"(", "components": [{"type": "Button"}]},)";
-  for (const char* part : {"StarsA", "CashA", "StarsB", "CashB", "Level"})
-    panelParts += R"({"name": ")" + std::string(part) + R"(", "components": [{"type": "TextLabel"}]},)";
-  panelParts += R"({"name": "Left", "components": [{"type": "Image"}]}, {"name": "Right", "components": [{"type": "Image"}]},
-    {"name": "Body", "active": false})";
-  const std::string panel = "Airport/Gate1/Panel/";
-  return R"({"nodes": [{"name": "Airport", "children": [{"name": "Gate1",
-    "components": [
-      {"type": "Room", "fields": {"RoomNumber": 1, "RoomKey": "Gate1", "RoomArea": "Left", "roomCapacity": 4,
-        "_currentSkin": "Airport/Gate1/Skins/Basic#SkinManager", "cashAreaTf": "Airport/Gate1/Cash",
-        "ReachTransform": "Airport/Gate1/Reach", "m_RoomUpgradeManager": "Airport/Gate1#RoomUpgradeManager",
-        "m_RoomXPManager": "Airport/Gate1/Panel#RoomXPManager", "m_Plane": "Airport/Gate1/Plane#Plane",
-        "planePathManager": "Airport/Gate1/PlanePaths#PlanePathManager"}},
-      {"type": "RoomUpgradeManager", "fields": {"m_Room": "Airport/Gate1#Room", "_maxLevel": 1,
-        "RoomSkinManagerList": ["Airport/Gate1/Skins/Level0#RoomSkinManager", "Airport/Gate1/Skins/Level1#RoomSkinManager"]}}],
-    "children": [
-      {"name": "Cash"}, {"name": "Reach", "position": [-21, 0, 21.5]},
-      {"name": "Skins", "children": [)" +
-         RoomSkin("Basic", true) + "," + RoomSkin("Gold", false) + "," + RoomSkin("Teal", false) + "," +
-         RoomPair("0", "Basic", "Basic") + "," + RoomPair("1", "Gold", "Teal") + R"(]},
-      {"name": "Panel", "components": [
-        {"type": "RoomUIManager", "fields": {"m_Room": "Airport/Gate1#Room", "UIPanel": ")" + panel + R"(Body",
-          "ChoiceA_Button": ")" + panel + R"(A#Button", "ChoiceB_Button": ")" + panel + R"(B#Button",
-          "ChoiceAGet_Button": ")" + panel + R"(TakeA#Button", "ChoiceBGet_Button": ")" + panel + R"(TakeB#Button",
-          "StarAwardChoiceA_Text": ")" + panel + R"(StarsA#TextLabel", "CashAwardChoiceA_Text": ")" + panel + R"(CashA#TextLabel",
-          "StarAwardChoiceB_Text": ")" + panel + R"(StarsB#TextLabel", "CashAwardChoiceB_Text": ")" + panel + R"(CashB#TextLabel",
-          "levelRoom_Text": ")" + panel + R"(Level#TextLabel", "LeftImage": ")" + panel + R"(Left#Image",
-          "RightImage": ")" + panel + R"(Right#Image",
-          "RoomSkinManagerList": ["Airport/Gate1/Skins/Level0#RoomSkinManager", "Airport/Gate1/Skins/Level1#RoomSkinManager"]}},
-        {"type": "RoomXPManager", "fields": {"m_RoomUIManager": "Airport/Gate1/Panel#RoomUIManager"}}],
-        "children": [)" + panelParts + R"(]},
-      )" + FragmentNodes() + R"(
-    ]}]}]})";
-}
 
 // The gate of the loaded scene, for the fixture's passengers and log.
 Gate GateOf(World& world) {
@@ -114,7 +35,8 @@ protected:
   void Load() {
     ComponentRegistry registry;
     RegisterComponentTypes(registry);
-    const SceneLoadResult result = LoadScene(world(), registry, GateScene(), "gate.json");
+    const SceneLoadResult result =
+        LoadScene(world(), registry, GateScene(ReadFile(AIRPORT_PLANE_FRAGMENT), 1), "gate.json");
     ASSERT_EQ(result.error, "");
     SpawnScene(world(), result.scene);
     gate = GateOf(world());
@@ -122,7 +44,7 @@ protected:
 };
 
 TEST_F(PlaneSceneTest, TheDesignedPlaneTurnsRollsLiftsOffIsGoneAWhileAndComesBackToItsGate) {
-  ASSERT_FALSE(FragmentNodes().empty()) << AIRPORT_PLANE_FRAGMENT;
+  ASSERT_FALSE(FragmentNodes(ReadFile(AIRPORT_PLANE_FRAGMENT)).empty()) << AIRPORT_PLANE_FRAGMENT;
   ASSERT_NO_FATAL_FAILURE(Load());
   FlightLog log(gate);
   Frames(1);
@@ -166,6 +88,24 @@ TEST_F(PlaneSceneTest, AnUpgradeOfTheDesignedGateShowsTheMatchingPlaneSkins) {
   EXPECT_TRUE(world().FindByPath("Airport/Gate1/Plane/Level1/Teal")->ActiveInHierarchy());
   EXPECT_FALSE(world().FindByPath("Airport/Gate1/Plane/Level1/Gold")->ActiveSelf());
   EXPECT_FALSE(world().FindByPath("Airport/Gate1/Plane/Level0")->ActiveSelf());
+}
+
+}  // namespace
+}  // namespace airport::testing
+
+namespace airport::testing {
+namespace {
+
+TEST_F(PlaneTest, ABrokenPlaneInTheSceneIsRefusedBeforeAnythingStarts) {
+  std::string fragment = ReadFile(AIRPORT_PLANE_FRAGMENT);
+  const std::string speed = "\"moveSpeed\": 20";
+  ASSERT_NE(fragment.find(speed), std::string::npos);
+  fragment.replace(fragment.find(speed), speed.size(), "\"moveSpeed\": 0");
+  ComponentRegistry registry;
+  RegisterComponentTypes(registry);
+  const SceneLoadResult result = LoadScene(world(), registry, GateScene(fragment, 1), "gate.json");
+  EXPECT_EQ(result.error, "gate.json: Airport/Gate1/Plane: PlaneMover.moveSpeed: must be above 0, found 0");
+  EXPECT_TRUE(world().Roots().empty());
 }
 
 }  // namespace
