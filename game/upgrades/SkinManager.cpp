@@ -14,6 +14,7 @@ void SkinManager::Describe(TypeBuilder<SkinManager>& t) {
   t.Field<&SkinManager::CleanableList>("CleanableList");
   t.Field<&SkinManager::m_SkinSourceData>("m_SkinSourceData");
   t.Field<&SkinManager::openAnim>("openAnim");
+  t.Value<&SkinManager::IsChosen>("IsChosen");
   t.Operation<&SkinManager::OpenSkin>("OpenSkin");
   t.Check(&SkinManager::CheckData);
 }
