@@ -39,7 +39,7 @@ struct Airport {
     ComponentRegistry registry;
     RegisterComponentTypes(registry);
     const SceneLoadResult result =
-        LoadScene(world, registry, testing::GateScene(testing::ReadFile(AIRPORT_PLANE_FRAGMENT), kGates), "gates.json");
+        LoadScene(world, registry, testing::GateScene(testing::ReadJson(AIRPORT_PLANE_FRAGMENT), kGates), "gates.json");
     if (!result.error.empty()) {
       std::fprintf(stderr, "%s\n", result.error.c_str());
       std::abort();

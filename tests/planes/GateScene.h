@@ -1,30 +1,22 @@
 #pragma once
 
-#include <filesystem>
-#include <fstream>
-#include <sstream>
+#include <nlohmann/json.hpp>
+
 #include <string>
+
+#include "tests/upgrades/SceneFragment.h"
 
 namespace airport::testing {
 
-inline std::string ReadFile(const std::filesystem::path& path) {
-  std::ifstream in(path);
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
-
-// The entries of a fragment's "nodes" list, as text to go into a children list.
-inline std::string FragmentNodes(const std::string& fragment) {
-  const std::size_t open = fragment.find('[');
-  const std::size_t close = fragment.rfind(']');
-  if (open == std::string::npos || close == std::string::npos || close < open) return "";
-  return fragment.substr(open + 1, close - open - 1);
-}
-
 namespace detail {
-inline std::string RoomSkin(const std::string& key, bool active) {
-  const std::string path = "Airport/Gate1/Skins/" + key;
+// The three skin pairs of the gate's upgrade, each path followed by `suffix`, as a list's entries.
+inline std::string Levels(const std::string& suffix) {
+  return "\"Airport/Gate1/Upgrade/Level0" + suffix + "\", \"Airport/Gate1/Upgrade/Level1" + suffix +
+         "\", \"Airport/Gate1/Upgrade/Level2" + suffix + "\"";
+}
+
+inline std::string RoomSkin(const std::string& level, const std::string& key, bool active) {
+  const std::string path = "Airport/Gate1/Upgrade/" + level + "/" + key;
   return R"({"name": ")" + key + R"(", "active": )" + (active ? "true" : "false") + R"(, "components": [
       {"type": "ClipPlayer"},
       {"type": "SkinManager", "fields": {"m_Room": "Airport/Gate1#Room", "SkinKey": ")" +
@@ -37,17 +29,23 @@ inline std::string RoomSkin(const std::string& key, bool active) {
     "children": [{"name": "Floor", "components": [{"type": "Cleanable"}]}]})";
 }
 
-inline std::string RoomPair(const std::string& level, const std::string& a, const std::string& b) {
-  const std::string skins = "Airport/Gate1/Skins/";
-  std::string list = "\"" + skins + a + "#SkinManager\"";
-  if (b != a) list += ", \"" + skins + b + "#SkinManager\"";
-  return R"({"name": "Level)" + level + R"(", "components": [{"type": "RoomSkinManager", "fields": {
-      "m_Room": "Airport/Gate1#Room", "LevelKey": "L)" +
-         level + R"(",
+// A level's skin pair with its skins as children; level 0 offers its one skin as both.
+inline std::string RoomPair(int level, const std::string& a, const std::string& b) {
+  const std::string name = "Level" + std::to_string(level), skins = "Airport/Gate1/Upgrade/" + name + "/";
+  std::string list = "\"" + skins + a + "#SkinManager\"", children = RoomSkin(name, a, level == 0);
+  if (b != a) {
+    list += ", \"" + skins + b + "#SkinManager\"";
+    children += "," + RoomSkin(name, b, false);
+  }
+  return R"({"name": ")" + name + R"(", "components": [{"type": "RoomSkinManager", "fields": {
+      "m_Room": "Airport/Gate1#Room", "LevelKey": ")" +
+         name + R"(",
       "skinChoice_A": ")" +
          skins + a + R"(#SkinManager", "skinChoice_B": ")" + skins + b + R"(#SkinManager",
       "SkinManagerList": [)" +
-         list + R"(], "currentSkin": ")" + skins + a + R"(#SkinManager"}}]})";
+         list + R"(], "currentSkin": ")" + skins + a + R"(#SkinManager"}}],
+    "children": [)" +
+         children + "]}";
 }
 
 inline std::string Panel() {
@@ -73,46 +71,51 @@ inline std::string Panel() {
       "levelRoom_Text": ")" +
          p + R"(Level#TextLabel", "LeftImage": ")" + p + R"(Left#Image",
       "RightImage": ")" +
-         p + R"(Right#Image",
-      "RoomSkinManagerList": ["Airport/Gate1/Skins/Level0#RoomSkinManager", "Airport/Gate1/Skins/Level1#RoomSkinManager"]}},
-    {"type": "RoomXPManager", "fields": {"m_RoomUIManager": "Airport/Gate1/Panel#RoomUIManager"}}],
+         p + R"(Right#Image", "RoomSkinManagerList": [)" + Levels("#RoomSkinManager") + R"(]}}],
     "children": [)" +
          parts + "]}";
 }
-}  // namespace detail
 
-// Gate `number` of four passengers a flight, built as the plane fragment expects gate 1 (its
-// room, skins Basic, Gold and Teal, skin pairs, upgrade and panel) with the fragment's nodes among
-// its children, the whole named for that gate and placed at `x`.
-inline std::string GateNode(const std::string& fragment, int number, float x) {
-  std::string gate = R"({"name": "Gate1", "position": [)" + std::to_string(x) + R"(, 0, 0],
+// Gate 1's room side as the plane fragment expects it: the room; the upgrade's three levels with the
+// skins Base; Lounge, Garden; Sunset, Royal; a choice panel.
+inline std::string RoomSideScene() {
+  return R"({"nodes": [{"name": "Airport", "children": [{"name": "Gate1",
     "components": [
       {"type": "Room", "fields": {"RoomNumber": 1, "RoomKey": "Gate1", "RoomArea": "Left", "roomCapacity": 4,
-        "_currentSkin": "Airport/Gate1/Skins/Basic#SkinManager", "cashAreaTf": "Airport/Gate1/Cash",
-        "ReachTransform": "Airport/Gate1/Reach", "m_RoomUpgradeManager": "Airport/Gate1#RoomUpgradeManager",
-        "m_RoomXPManager": "Airport/Gate1/Panel#RoomXPManager", "m_Plane": "Airport/Gate1/Plane#Plane",
-        "planePathManager": "Airport/Gate1/PlanePaths#PlanePathManager"}},
-      {"type": "RoomUpgradeManager", "fields": {"m_Room": "Airport/Gate1#Room", "_maxLevel": 1,
-        "RoomSkinManagerList": ["Airport/Gate1/Skins/Level0#RoomSkinManager", "Airport/Gate1/Skins/Level1#RoomSkinManager"]}}],
+        "_currentSkin": "Airport/Gate1/Upgrade/Level0/Base#SkinManager", "cashAreaTf": "Airport/Gate1/Cash",
+        "ReachTransform": "Airport/Gate1/Reach", "m_RoomUpgradeManager": "Airport/Gate1/Upgrade#RoomUpgradeManager",
+        "m_RoomXPManager": "Airport/Gate1/Upgrade#RoomXPManager", "m_Plane": "Airport/Gate1/Plane#Plane",
+        "planePathManager": "Airport/Gate1/PlanePaths#PlanePathManager"}}],
     "children": [
       {"name": "Cash"}, {"name": "Reach", "position": [-21, 0, 21.5]},
-      {"name": "Skins", "children": [)" +
-                     detail::RoomSkin("Basic", true) + "," + detail::RoomSkin("Gold", false) + "," +
-                     detail::RoomSkin("Teal", false) + "," + detail::RoomPair("0", "Basic", "Basic") + "," +
-                     detail::RoomPair("1", "Gold", "Teal") + "]}," + detail::Panel() + "," + FragmentNodes(fragment) +
-                     "]}";
-  // Every name, key and path of gate 1 is named for this gate.
-  const std::string designed = "Gate1", here = "Gate" + std::to_string(number);
-  for (std::size_t at = gate.find(designed); at != std::string::npos; at = gate.find(designed, at + here.size()))
-    gate.replace(at, designed.size(), here);
-  return gate;
+      {"name": "Upgrade", "components": [
+        {"type": "RoomUpgradeManager", "fields": {"m_Room": "Airport/Gate1#Room", "_maxLevel": 2,
+          "RoomSkinManagerList": [)" +
+         Levels("#RoomSkinManager") + R"(]}},
+        {"type": "RoomXPManager", "fields": {"m_RoomUIManager": "Airport/Gate1/Panel#RoomUIManager"}}],
+        "children": [)" +
+         RoomPair(0, "Base", "Base") + "," + RoomPair(1, "Lounge", "Garden") + "," + RoomPair(2, "Sunset", "Royal") +
+         "]}," + Panel() + "]}]}]}";
 }
+}  // namespace detail
 
-// A scene of `gates` such gates, 400 m apart.
-inline std::string GateScene(const std::string& fragment, int gates) {
-  std::string scene = R"({"nodes": [{"name": "Airport", "children": [)";
-  for (int n = 1; n <= gates; ++n) scene += (n > 1 ? "," : "") + GateNode(fragment, n, 400.0f * (n - 1));
-  return scene + "]}]}";
+// A scene of `gates` copies of gate 1 with the plane fragment joined in, each named for its own
+// number (names, keys and paths) and 400 m from the one before.
+inline std::string GateScene(const nlohmann::json& planeFragment, int gates) {
+  nlohmann::json gateOne = nlohmann::json::parse(detail::RoomSideScene());
+  JoinNodes(gateOne["nodes"], planeFragment["nodes"]);
+  const std::string text = gateOne["nodes"][0]["children"][0].dump();
+  nlohmann::json scene = nlohmann::json::parse(R"({"nodes": [{"name": "Airport", "children": []}]})");
+  for (int n = 1; n <= gates; ++n) {
+    std::string gate = text;
+    const std::string designed = "Gate1", here = "Gate" + std::to_string(n);
+    for (std::size_t at = gate.find(designed); at != std::string::npos; at = gate.find(designed, at + here.size()))
+      gate.replace(at, designed.size(), here);
+    nlohmann::json node = nlohmann::json::parse(gate);
+    node["position"] = {400.0f * static_cast<float>(n - 1), 0.0f, 0.0f};
+    scene["nodes"][0]["children"].push_back(std::move(node));
+  }
+  return scene.dump();
 }
 
 }  // namespace airport::testing
