@@ -133,7 +133,7 @@ TEST_F(DeskOfTheAirport, WithThePlayerAtTheDeskAndPassengersQueuedGate1FillsAndG
 class GateSpotsOfTheAirport : public AirportScene {
 protected:
   Cleanable& Spot(const std::string& gate, const char* spot) {
-    return Get<Cleanable>("Airport/" + gate + "/Skin/" + spot);
+    return Get<Cleanable>("Airport/" + gate + "/Upgrade/Level0/Base/" + spot);
   }
   bool Shown(const std::string& path) { return At(path).ActiveInHierarchy(); }
 
@@ -152,7 +152,7 @@ TEST_F(GateSpotsOfTheAirport, ALandedGateIsDirtyUntilThePlayerHasStoodInEachOfIt
   EXPECT_TRUE(Shown("Airport/Gate1/CleanSign"));
   for (const char* spot : kSpots) {
     SCOPED_TRACE(spot);
-    const std::string path = std::string("Airport/Gate1/Skin/") + spot;
+    const std::string path = std::string("Airport/Gate1/Upgrade/Level0/Base/") + spot;
     EXPECT_TRUE(Spot("Gate1", spot).IsDirty);
     EXPECT_TRUE(Shown(path + "/Dirt"));
     EXPECT_TRUE(Shown(path + "/Tools"));
@@ -162,7 +162,7 @@ TEST_F(GateSpotsOfTheAirport, ALandedGateIsDirtyUntilThePlayerHasStoodInEachOfIt
 
   for (const char* spot : kSpots) {
     SCOPED_TRACE(spot);
-    const std::string path = std::string("Airport/Gate1/Skin/") + spot;
+    const std::string path = std::string("Airport/Gate1/Upgrade/Level0/Base/") + spot;
     StandOn(path + "/Stand");
     auto& bar = Get<FillImage>(path + "/Panel/Track/Bar");
     Run(cleaningTime - 0.2);

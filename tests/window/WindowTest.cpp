@@ -229,10 +229,11 @@ TEST_F(WindowTest, ADirtyGateAndTheDesksProgressBarReadAtAGlance) {
   ASSERT_TRUE(app->Screenshot(file.string(), 1.5, options.dt, error)) << error;  // the camera has caught up
   Picture picture = Picture::Read(file);
   auto seen = [&](std::string_view path) { return picture.At(OnScreen(world.FindByPath(path)->Position())); };
-  EXPECT_LT(HueDistance(seen("Airport/Gate1/Skin/Floor/Dirt/Stain0"), kDirtColour), 0.06f) << "the dirt on the floor";
-  EXPECT_LT(HueDistance(seen("Airport/Gate1/Skin/Seats/Dirt/Stain0"), kDirtColour), 0.06f) << "the dirt by the seats";
+  const std::string skin = "Airport/Gate1/Upgrade/Level0/Base/";  // the gate's skin before any upgrade
+  EXPECT_LT(HueDistance(seen(skin + "Floor/Dirt/Stain0"), kDirtColour), 0.06f) << "the dirt on the floor";
+  EXPECT_LT(HueDistance(seen(skin + "Seats/Dirt/Stain0"), kDirtColour), 0.06f) << "the dirt by the seats";
   for (const char* spot : {"Seats", "Floor", "PlaneDoor"}) {
-    const Node& panel = *world.FindByPath(std::string("Airport/Gate1/Skin/") + spot + "/Panel");
+    const Node& panel = *world.FindByPath(skin + spot + "/Panel");
     // A panel of 2 m by 0.76 m: its word in the upper half, its bar in the lower.
     const glm::vec2 centre = OnScreen(panel.Position());
     const float metre = OnScreenPerMetre(panel.Position());
