@@ -10,6 +10,7 @@
 #include "app/Options.h"
 #include "platform/core/World.h"
 #include "platform/scene/SceneLoader.h"
+#include "platform/store/Store.h"
 #include "tests/store/TempDir.h"
 
 namespace airport::testing {
@@ -26,6 +27,12 @@ public:
 
   // Empty, or why the scene did not start.
   std::string Start() { return session_->Start(); }
+  // Ends this run and starts the next one on the progress it saved: empty, or why it did not start.
+  std::string Restart() {
+    session_.reset();
+    session_ = std::make_unique<GameSession>(options_, registry_);
+    return Start();
+  }
   // Runs the frames of `seconds` of game time; empty, or why the run stopped.
   std::string Run(double seconds) {
     const long frames = std::lround(seconds / options_.dt);
@@ -36,6 +43,7 @@ public:
   std::string RunFrame() { return session_->RunFrame(); }
 
   World& GetWorld() { return session_->GetWorld(); }
+  const Store& Progress() const { return session_->Progress(); }
   // The first live node of the path; null when there is none.
   Node* Find(std::string_view path) { return GetWorld().FindByPath(path); }
   // The player stands on the node, as if walked there; false when either is missing.

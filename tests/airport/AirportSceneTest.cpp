@@ -17,40 +17,13 @@
 #include "game/upgrades/SkinManager.h"
 #include "platform/core/World.h"
 #include "platform/ui/Image.h"
-#include "tests/airport/AirportRun.h"
+#include "tests/airport/AirportScene.h"
 #include "tests/airport/QueuedPassenger.h"
 
 namespace airport {
 namespace {
 
-// The shipped scene started; its first frames have run.
-class AirportScene : public ::testing::Test {
-protected:
-  AirportScene() {
-    const std::string problem = airport_.Start();
-    EXPECT_EQ(problem, "");
-    if (problem.empty()) Run(0.1);
-  }
-
-  World& GetWorld() { return airport_.GetWorld(); }
-  Node& At(std::string_view path) {
-    Node* node = airport_.Find(path);
-    EXPECT_NE(node, nullptr) << path;
-    return *node;
-  }
-  template <typename T>
-  T& Get(std::string_view path) {
-    T* component = At(path).GetComponent<T>();
-    EXPECT_NE(component, nullptr) << path << "#" << T::kTypeName;
-    return *component;
-  }
-  void Run(double seconds) { ASSERT_EQ(airport_.Run(seconds), ""); }
-  double Now() { return GetWorld().Time(); }
-  void StandOn(std::string_view path) { ASSERT_TRUE(airport_.StandPlayerOn(path)) << path; }
-
-private:
-  testing::AirportRun airport_;
-};
+using testing::AirportScene;
 
 class DeskOfTheAirport : public AirportScene {
 protected:

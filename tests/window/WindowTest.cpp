@@ -27,6 +27,7 @@
 #include "app/WindowApp.h"
 #include "game/frame/ResourceDataScriptable.h"
 #include "game/gates/Room.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/TextLabel.h"
 #include "platform/camera/Camera.h"
@@ -160,6 +161,39 @@ TEST_F(WindowTest, TheTopBarShowsTheStarLevelAndItsBar) {
   EXPECT_LT(HueDistance(picture.At({300, 894}), kStarColour), 0.03f) << "the filled part of the bar";
   EXPECT_LT(HueDistance(picture.At({350, 894}), kStarColour), 0.03f) << "two thirds along";
   EXPECT_LT(Brightness(picture.At({378, 894})), 1.0f) << "the rest of the bar is empty";
+}
+
+// A skin taken on gate 1's panel: once the view is back on the player, its stars fly drawn over the
+// hall into the star counter's icon in the top bar, where each one counts.
+TEST_F(WindowTest, TheStarsOfASkinTakenFlyIntoTheStarCounter) {
+  Open();
+  World& world = session->GetWorld();
+  auto press = [&](const char* button) { world.FindByPath(button)->GetComponent<Button>()->Click(); };
+  Run(0.1);
+  press("Airport/Game/Hud/UpgradeGate1Button");
+  Run(0.6);  // the panel is up
+  press("Airport/Game/Hud/Gate1Upgrade/Panel/ChoiceB/Take");
+  const fs::path file = temp.Path() / "stars.png";
+  std::string error;
+  ASSERT_TRUE(app->Screenshot(file.string(), 1.0, options.dt, error)) << error;  // the view has blended back
+  const Picture picture = Picture::Read(file);
+  const glm::vec2 icon{264, 908};  // the star counter's icon
+  EXPECT_LT(glm::distance(OnScreen(world.FindByPath("Airport/Cameras/PlayerCamera/StarCollect")->Position()), icon), 3.0f)
+      << "the stars' target is the icon";
+  const glm::vec3 spawn = world.FindByPath("Airport/Cameras/PlayerCamera/StarSpawn")->Position();
+  int flying = 0;
+  for (const Node* root : world.Roots()) {
+    // A star just popped up at the end of the frame was not drawn yet; one under the top bar is hidden.
+    if (root->Name() != "Star" || glm::distance(root->Position(), spawn) < 0.9f) continue;
+    const glm::vec2 at = OnScreen(root->Position());
+    if (at.y > 860.0f) continue;
+    ++flying;
+    EXPECT_LT(HueDistance(picture.At(at), kStarColour), 0.03f) << "a star at " << at.x << ", " << at.y;
+  }
+  EXPECT_GE(flying, 1);
+  EXPECT_GT(HueDistance(picture.At({30, 300}), kStarColour), 0.1f) << "the hall away from the stars";
+  Run(2.0);
+  EXPECT_EQ(world.FindByPath("Airport/Game/Hud/StarPanel/Total")->GetComponent<TextLabel>()->Text(), "5");
 }
 
 TEST_F(WindowTest, ThePictureHasTheWindowsSize) {
