@@ -33,7 +33,7 @@ public:
   // both read again at every step.
   Routine ReadyRotation(Node& startRot, Node& targetRot);
 
-  // The plane manager's effects. (The type is qualified: the rules give the member its name.)
+  // The plane manager's effects. (The type is written in full: the member bears its name.)
   ::airport::PlaneEffectManager& PlaneEffectManager() const;
 
   Event<> PlaneLandEvent;

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 #include <string_view>
-#include <utility>
+#include <initializer_list>
 
 #include "game/gates/PlaneManager.h"
 #include "game/gates/PlaneSkinTfManager.h"

@@ -1,6 +1,7 @@
 #include "game/gates/PlaneSkinManager.h"
 
 #include <string>
+#include <utility>
 
 #include "game/frame/PlayerPrefsManager.h"
 #include "game/gates/PlaneManager.h"
