@@ -32,6 +32,7 @@
 #include "platform/physics/Collider.h"
 #include "platform/ui/PointerInput.h"
 #include "tests/store/TempDir.h"
+#include "tests/support/AllocationCounter.h"
 
 namespace airport {
 namespace {
@@ -322,6 +323,22 @@ TEST(Autopilot, CleansTheDirtySpotThatKeepsTheDeskFromARoomThenWorksTheDesk) {
   EXPECT_FALSE(workedTheDesk);  // with no clean room the desk could do nothing
   ASSERT_TRUE(run.RunUntil([&] { return hall.desk->HasCashier; }, 10.0));
   EXPECT_EQ(HallCash(run), 50.0f);  // the pile waits while the desk draws it
+}
+
+// Once it knows its way, a frame of walking, looking round or waiting allocates nothing.
+TEST(Autopilot, AllocatesNothingWhileItWalksOrLooksRound) {
+  HeadlessRun run(kHall);
+  run.AddBot();
+  run.RunFor(0.3);  // it has chosen the pile and is on its way
+  long before = AllocationCount();
+  run.RunFor(1.0);
+  EXPECT_EQ(AllocationCount() - before, 0) << "walking";
+
+  ASSERT_TRUE(run.RunUntil([&] { return HallCash(run) == 70.0f; }, 8.0));
+  run.RunFor(1.0);  // the collected cash has flown
+  before = AllocationCount();
+  run.RunFor(12.0);  // past the time it leaves the unreachable pile alone, and looking again
+  EXPECT_EQ(AllocationCount() - before, 0) << "looking round";
 }
 
 TEST(Autopilot, WithoutAPlayerInTheSceneSaysSoOnceAndNeverPresses) {
