@@ -14,8 +14,8 @@ void SkinManager::Describe(TypeBuilder<SkinManager>& t) {
   t.Field<&SkinManager::CleanableList>("CleanableList");
   t.Field<&SkinManager::m_SkinSourceData>("m_SkinSourceData");
   t.Field<&SkinManager::openAnim>("openAnim");
-  t.Operation<&SkinManager::OpenSkin>("OpenSkin");
   t.Value<&SkinManager::IsChosen>("IsChosen");
+  t.Operation<&SkinManager::OpenSkin>("OpenSkin");
   t.Value<&SkinManager::IsSkinClean>("IsSkinClean");
   t.Check(&SkinManager::CheckData);
 }

@@ -11,6 +11,7 @@
 #include "platform/core/DebugLog.h"
 #include "platform/store/Store.h"
 #include "tests/store/TempDir.h"
+#include "tests/store/WriteLock.h"
 
 namespace airport {
 namespace {
@@ -339,24 +340,6 @@ TEST_F(StoreFileTest, AFileThatCannotBeOpenedIsLeftAloneAndTheStoreRunsInMemory)
   }
 }
 
-// Another connection holding the write lock makes every flush fail until it lets go.
-class WriteLock {
-public:
-  explicit WriteLock(const std::filesystem::path& path) {
-    sqlite3_open(path.c_str(), &db_);
-    sqlite3_exec(db_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
-  }
-  ~WriteLock() { Release(); }
-  void Release() {
-    if (!db_) return;
-    sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr);
-    sqlite3_close(db_);
-    db_ = nullptr;
-  }
-
-private:
-  sqlite3* db_ = nullptr;
-};
 
 // The store's clock in the tests that follow.
 double fakeNow = 0.0;
@@ -369,7 +352,7 @@ TEST_F(StoreFileTest, FailedFlushKeepsChangesAndRetriesAfterGrowingWaitsUntilItW
   ASSERT_TRUE(store.Flush());
   EXPECT_EQ(store.SavingState(), Saving::Works);
 
-  WriteLock lock(path);
+  testing::WriteLock lock(path);
   store.SetFloat("Cash_Main", 80.0f);
   store.SetInt("RoomLevel_A", 1);
   EXPECT_FALSE(store.Flush());
@@ -402,7 +385,7 @@ TEST_F(StoreFileTest, FailedFlushKeepsChangesAndRetriesAfterGrowingWaitsUntilItW
 TEST_F(StoreFileTest, TheWaitBetweenTriesStopsGrowingAndTheLastFlushTriesAtOnce) {
   fakeNow = 0.0;
   Store store = Store::OpenFile(path, log, &FakeClock);
-  WriteLock lock(path);
+  testing::WriteLock lock(path);
   store.SetInt("RoomLevel_A", 1);
   // Tries at 0, then after waits of 0.25, 0.5, 1, 2, 4, 8, 8, ... seconds.
   double wait = 0.25;
@@ -419,7 +402,7 @@ TEST_F(StoreFileTest, TheWaitBetweenTriesStopsGrowingAndTheLastFlushTriesAtOnce)
   EXPECT_EQ(store.SavingState(), Saving::Works);
 
   // The last flush of a run does not wait.
-  WriteLock again(path);
+  testing::WriteLock again(path);
   store.SetInt("RoomLevel_A", 2);
   EXPECT_FALSE(store.Flush());
   again.Release();

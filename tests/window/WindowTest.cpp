@@ -26,6 +26,8 @@
 #include "app/SaveNotice.h"
 #include "app/WindowApp.h"
 #include "game/frame/ResourceDataScriptable.h"
+#include "game/gates/Room.h"
+#include "platform/ui/Image.h"
 #include "platform/ui/TextLabel.h"
 #include "platform/camera/Camera.h"
 #include "platform/camera/MainCamera.h"
@@ -33,6 +35,7 @@
 #include "platform/store/DataFolder.h"
 #include "platform/store/Store.h"
 #include "tests/store/TempDir.h"
+#include "tests/store/WriteLock.h"
 
 extern char** environ;
 
@@ -45,6 +48,9 @@ namespace fs = std::filesystem;
 const glm::vec3 kPlayerColour{1.0f, 0.45f, 0.05f};
 const glm::vec3 kFloorColour{0.88f, 0.86f, 0.80f};
 const glm::vec3 kStarColour{0.98f, 0.76f, 0.15f};
+const glm::vec3 kDirtColour{0.42f, 0.27f, 0.12f};
+const glm::vec3 kPanelColour{0.36f, 0.23f, 0.10f};  // a dirty spot's panel
+const glm::vec3 kDeskBarColour{0.3f, 0.8f, 1.0f};
 
 struct Picture {
   int width = 0, height = 0;
@@ -100,6 +106,10 @@ protected:
   }
   Node& Player() const { return *session->GetWorld().FindByPath("Airport/Player"); }
   glm::vec2 OnScreen(glm::vec3 world) const { return glm::vec2(session->Screen().Get()->WorldToScreenPoint(world)); }
+  // Pixels of a metre seen face on at a world point: the size a world canvas shows at there.
+  float OnScreenPerMetre(glm::vec3 world) const {
+    return glm::distance(OnScreen(world), OnScreen(world + session->Screen().Get()->GetNode().Right()));
+  }
 
   testing::TempDir temp;
   ComponentRegistry registry;
@@ -206,27 +216,51 @@ TEST_F(WindowTest, WalkingOverTheCashPileCollectsItsCash) {
   EXPECT_NE(shown.Text(), "50") << "the counter shows it";
 }
 
+// What waits for the player shows from afar: a landed gate's dirt, the bar of each dirty spot and
+// the sign over the gate; and the desk's progress bar over the counter, empty and filling.
+TEST_F(WindowTest, ADirtyGateAndTheDesksProgressBarReadAtAGlance) {
+  Open();
+  World& world = session->GetWorld();
+  Run(0.1);
+  world.FindByPath("Airport/Gate1")->GetComponent<Room>()->DirtyRoomEvent.Invoke();  // as its plane lands
+  Player().SetPosition({-14, 0, 13.5f});
+  const fs::path file = temp.Path() / "gate.png";
+  std::string error;
+  ASSERT_TRUE(app->Screenshot(file.string(), 1.5, options.dt, error)) << error;  // the camera has caught up
+  Picture picture = Picture::Read(file);
+  auto seen = [&](std::string_view path) { return picture.At(OnScreen(world.FindByPath(path)->Position())); };
+  EXPECT_LT(HueDistance(seen("Airport/Gate1/Skin/Floor/Dirt/Stain0"), kDirtColour), 0.06f) << "the dirt on the floor";
+  EXPECT_LT(HueDistance(seen("Airport/Gate1/Skin/Seats/Dirt/Stain0"), kDirtColour), 0.06f) << "the dirt by the seats";
+  for (const char* spot : {"Seats", "Floor", "PlaneDoor"}) {
+    const Node& panel = *world.FindByPath(std::string("Airport/Gate1/Skin/") + spot + "/Panel");
+    // A panel of 2 m by 0.76 m: its word in the upper half, its bar in the lower.
+    const glm::vec2 centre = OnScreen(panel.Position());
+    const float metre = OnScreenPerMetre(panel.Position());
+    EXPECT_LT(HueDistance(picture.At(centre + glm::vec2(0.7f, 0.2f) * metre), kPanelColour), 0.06f) << spot << "'s panel";
+    EXPECT_LT(Brightness(picture.At(centre - glm::vec2(0, 0.2f) * metre)), 0.6f) << spot << "'s empty bar";
+  }
+  const glm::vec3 sign = seen("Airport/Gate1/CleanSign");
+  EXPECT_GT(sign.r, 0.8f) << "the yellow sign asking for cleaning";
+  EXPECT_LT(sign.b, 0.3f);
+
+  Player().SetPosition({2, 0, 3.5f});
+  ASSERT_TRUE(app->Screenshot(file.string(), 1.5, options.dt, error)) << error;
+  picture = Picture::Read(file);
+  auto& bar = *world.FindByPath("Airport/Desk/ProgressBar/Bar")->GetComponent<FillImage>();
+  const glm::vec3 barAt = world.FindByPath("Airport/Desk/ProgressBar")->Position();
+  const glm::vec2 barCentre = OnScreen(barAt);
+  const float barWidth = 2.8f * OnScreenPerMetre(barAt);
+  EXPECT_LT(Brightness(picture.At(barCentre)), 0.6f) << "the empty bar's dark track";
+  bar.SetFillAmount(0.5f);  // half-way through a check-in
+  ASSERT_TRUE(app->Screenshot(file.string(), 0.0, options.dt, error)) << error;
+  picture = Picture::Read(file);
+  const glm::vec3 filled = picture.At(barCentre - glm::vec2(barWidth * 0.25f, 0));
+  EXPECT_LT(HueDistance(filled, kDeskBarColour), 0.06f) << "the filled half";
+  EXPECT_LT(Brightness(picture.At(barCentre + glm::vec2(barWidth * 0.25f, 0))), 0.6f) << "the half to come";
+}
+
 // --- what became of saving ---
 
-// Another connection holding the write lock of a store file, so that every save fails until it
-// lets go.
-class WriteLock {
-public:
-  explicit WriteLock(const fs::path& file) {
-    sqlite3_open(file.c_str(), &db_);
-    sqlite3_exec(db_, "PRAGMA journal_mode = WAL; BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
-  }
-  ~WriteLock() { Release(); }
-  void Release() {
-    if (!db_) return;
-    sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr);
-    sqlite3_close(db_);
-    db_ = nullptr;
-  }
-
-private:
-  sqlite3* db_ = nullptr;
-};
 
 class SaveNoticeTest : public WindowTest {
 protected:
@@ -269,7 +303,7 @@ TEST_F(SaveNoticeTest, WhileSavingFailsAMarkShowsThatGoesOnceAWriteSucceeds) {
                  nullptr, nullptr, nullptr);
     sqlite3_close(db);
   }
-  WriteLock lock(file);
+  testing::WriteLock lock(file);
   Open();
   Run(2.0 / 60.0);  // the first frame's save fails; the next frame tells
   ASSERT_TRUE(At("Save Notice/Mark").ActiveSelf());
