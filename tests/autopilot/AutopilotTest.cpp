@@ -31,6 +31,7 @@
 #include "platform/core/DebugLog.h"
 #include "platform/physics/Collider.h"
 #include "platform/ui/PointerInput.h"
+#include "tests/airport/QueuedPassenger.h"
 #include "tests/store/TempDir.h"
 #include "tests/support/AllocationCounter.h"
 
@@ -213,20 +214,41 @@ struct HallDesk {
   Waiting waiting;
 };
 
-TEST(Autopilot, OnTheShippedSceneWalksToTheDeskAndCollectsItsCashPileThroughThePointer) {
+// The shipped scene with passengers of the test's own in the desk's queue: the bot works the desk
+// until gate 1's four seats are taken, collects the desk's cash pile (it lies on the way round the
+// counter), and leaves the desk to clean gate 1 once it has landed, all through the pointer.
+TEST(Autopilot, OnTheShippedSceneWorksTheDeskWhilePassengersWaitCollectsTheCashAndCleansALandedGate) {
   HeadlessRun run(kShippedScene, 1, true);
   run.SetPlayerPath("Airport/Player");
+  DeskManager& desk = run.Find<DeskManager>("Airport/Desk");
+  Room& gate1 = run.Find<Room>("Airport/Gate1");
   StackingManager& pile = run.Find<StackingManager>("Airport/Desk/CashPile");
   const ResourceDataScriptable& cash = run.Find<ResourceDataScriptable>("Airport/Game/Cash");
   ASSERT_EQ(pile.ItemCount(), 18);
   ASSERT_EQ(cash.Value(), 50.0f);
+  for (int i = 0; i < 6; ++i) {
+    Node& node = run.GetWorld().CreateNode("Passenger");
+    auto& passenger = node.AddComponent<testing::QueuedPassenger>();
+    run.GetWorld().Spawn(node);
+    ASSERT_TRUE(passenger.Join(desk));
+  }
+  int checkedIn = 0;
+  const Connection counting = desk.AfterCheckingEvent.Connect(&checkedIn, [](void* count) { ++*static_cast<int*>(count); });
   bool pressed = false;
-  ASSERT_TRUE(run.RunUntil([&] { return pile.ItemCount() == 0 && cash.Value() == 140.0f; }, 5.0,
-                           [&] { pressed |= run.Pointer().IsHeld(); }));
+
+  ASSERT_TRUE(run.RunUntil([&] { return checkedIn == 4; }, 15.0, [&] { pressed |= run.Pointer().IsHeld(); }));
   EXPECT_TRUE(pressed);
-  const glm::vec3 pileAt = pile.GetNode().Position(), playerAt = run.Player().Position();
-  EXPECT_LT(glm::length(glm::vec2(pileAt.x - playerAt.x, pileAt.z - playerAt.z)), 1.5f);
+  EXPECT_TRUE(desk.HasCashier);
+  EXPECT_TRUE(run.RunUntil([&] { return pile.ItemCount() == 0 && cash.Value() == 140.0f; }, 10.0));
+
+  // Gate 1 is full and no other room is free, so the two still waiting do not hold the bot.
+  gate1.DirtyRoomEvent.Invoke();  // as its plane's landing does
+  ASSERT_FALSE(gate1.IsClean());
+  EXPECT_TRUE(run.RunUntil([&] { return gate1.IsClean(); }, 30.0));
+  EXPECT_FALSE(desk.HasCashier);
+
   const Json summary = Json::parse(run.Session().SummaryLine(1.0));
+  EXPECT_EQ(summary["passengers_checked_in"], 4);
   EXPECT_EQ(summary["cash_collected"], 90);
   EXPECT_EQ(summary["cash"], 140);
 }
