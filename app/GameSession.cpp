@@ -5,7 +5,6 @@
 
 #include "app/GameCounts.h"
 #include "app/Interruption.h"
-#include "app/autopilot/Autopilot.h"
 #include "app/PointerScript.h"
 #include "app/SaveNotice.h"
 #include "app/ScheduledCalls.h"
@@ -13,6 +12,7 @@
 #include "app/ToolTime.h"
 #include "app/Trace.h"
 #include "app/Watcher.h"
+#include "app/autopilot/Autopilot.h"
 #include "platform/analytics/JsonLinesAnalytics.h"
 #include "platform/camera/MainCamera.h"
 #include "platform/nav/Navigation.h"

@@ -48,7 +48,10 @@ void Autopilot::OnFrameBegin() {
   const PlayerMover* mover = sight_.mover.Get();
   const Navigation* navigation = world_.Shared<Navigation>();
   const WalkableArea* area = navigation ? navigation->Area() : nullptr;
-  if (!mover || !sight_.joystick || !area) return;  // nobody to steer, or no floor planned yet
+  if (!mover || !sight_.joystick || !area) {  // nobody to steer, or no floor planned yet
+    finger_.Lift();
+    return;
+  }
   const glm::vec3 at = Predicted(*mover, *area);
   const double now = world_.Time();
   switch (mode_) {
