@@ -18,7 +18,6 @@ class Collider;
 class PlayerMover;
 class PointerInput;
 class WalkableArea;
-struct Want;
 
 // --autopilot: plays the game as a person would, through the pointer only. It reads the world
 // (where the places are, what waits there) and goes after the first of its wants (Wants.h) that
