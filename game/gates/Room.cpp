@@ -1,5 +1,7 @@
 #include "game/gates/Room.h"
 
+#include "game/gates/Plane.h"
+#include "game/gates/PlanePathManager.h"
 #include "game/upgrades/RoomUpgradeManager.h"
 #include "game/upgrades/RoomXPManager.h"
 #include "game/upgrades/SkinManager.h"
@@ -26,6 +28,8 @@ void Room::Describe(TypeBuilder<Room>& t) {
   t.Field<&Room::_offset>("_offset");
   t.Field<&Room::m_RoomUpgradeManager>("m_RoomUpgradeManager");
   t.Field<&Room::m_RoomXPManager>("m_RoomXPManager");
+  t.Field<&Room::m_Plane>("m_Plane");
+  t.Field<&Room::planePathManager>("planePathManager");
   t.Value<&Room::CustomerCounter>("CustomerCounter");
   t.Value<&Room::IsReserved>("IsReserved");
   t.Value<&Room::IsFree>("IsFree");

@@ -9,6 +9,8 @@
 
 namespace airport {
 
+class Plane;
+class PlanePathManager;
 class RoomUpgradeManager;
 class RoomXPManager;
 class SkinManager;
@@ -66,6 +68,8 @@ public:
   glm::vec3 _offset{0.0f};         // the cash area's centre, from the room's position
   RoomUpgradeManager* m_RoomUpgradeManager = nullptr;
   RoomXPManager* m_RoomXPManager = nullptr;
+  Plane* m_Plane = nullptr;                      // the gate's plane
+  PlanePathManager* planePathManager = nullptr;  // its take-off and landing paths
 
   // --- state ---
   bool IsUpgrade = false;  // an upgrade is in progress: the plane and the cleaners wait
