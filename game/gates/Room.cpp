@@ -1,5 +1,9 @@
 #include "game/gates/Room.h"
 
+#include "game/gates/Plane.h"
+#include "game/gates/PlanePathManager.h"
+#include "game/upgrades/RoomUpgradeManager.h"
+#include "game/upgrades/RoomXPManager.h"
 #include "game/upgrades/SkinManager.h"
 #include "platform/core/World.h"
 
@@ -22,11 +26,16 @@ void Room::Describe(TypeBuilder<Room>& t) {
   t.Field<&Room::roomCapacity>("roomCapacity");
   t.Field<&Room::_areaSize>("_areaSize");
   t.Field<&Room::_offset>("_offset");
+  t.Field<&Room::m_RoomUpgradeManager>("m_RoomUpgradeManager");
+  t.Field<&Room::m_RoomXPManager>("m_RoomXPManager");
+  t.Field<&Room::m_Plane>("m_Plane");
+  t.Field<&Room::planePathManager>("planePathManager");
   t.Value<&Room::CustomerCounter>("CustomerCounter");
   t.Value<&Room::IsReserved>("IsReserved");
   t.Value<&Room::IsFree>("IsFree");
   t.Value<&Room::IsClean>("IsClean");
   t.Value<&Room::IsUpgrade>("IsUpgrade");
+  t.Value<&Room::RoomLevel>("RoomLevel");
   t.Check(&Room::CheckData);
 }
 
@@ -56,6 +65,8 @@ void Room::RemoveCustomer() {
   if (customerCounter_ > 0) --customerCounter_;
   if (customerCounter_ <= 0) FreeEvent.Invoke();
 }
+
+int Room::RoomLevel() const { return m_RoomUpgradeManager ? m_RoomUpgradeManager->Level() : 0; }
 
 bool Room::IsClean() const { return _currentSkin->IsSkinClean(); }
 

@@ -9,6 +9,10 @@
 
 namespace airport {
 
+class Plane;
+class PlanePathManager;
+class RoomUpgradeManager;
+class RoomXPManager;
 class SkinManager;
 
 // One gate: the unit the check-in desk fills. The desk reserves it, counts in one passenger per
@@ -36,6 +40,10 @@ public:
   SkinManager* CurrentSkin() const { return _currentSkin; }
   void SetCurrentSkin(SkinManager& skin) { _currentSkin = &skin; }
 
+  // --- upgrade ---
+  // The upgrade manager's level; 0 for a room without one.
+  int RoomLevel() const;
+
   // --- cash area ---
   // A random landing point for thrown cash: within the cash area's square, with a jitter that is
   // wider in z and leans towards +x.
@@ -58,6 +66,10 @@ public:
   int roomCapacity = 3;            // passengers per flight
   float _areaSize = 1.0f;          // side of the cash area's square
   glm::vec3 _offset{0.0f};         // the cash area's centre, from the room's position
+  RoomUpgradeManager* m_RoomUpgradeManager = nullptr;
+  RoomXPManager* m_RoomXPManager = nullptr;
+  Plane* m_Plane = nullptr;                       // the gate's plane
+  PlanePathManager* planePathManager = nullptr;  // its take-off and landing paths
 
   // --- state ---
   bool IsUpgrade = false;  // an upgrade is in progress: the plane and the cleaners wait
