@@ -23,9 +23,9 @@ std::string CheckThrowsForRoom(const Customer& customer, const Room* room, const
   if (!room || !room->m_RoomUpgradeManager) return "";
   const int levels = room->m_RoomUpgradeManager->_maxLevel + 1;
   if (static_cast<int>(customer.CashAmountRoomList.size()) >= levels) return "";
-  return "customerTemplateList: template " + templateName + " has " +
-         std::to_string(customer.CashAmountRoomList.size()) + " CashAmountRoomList entries, room " +
-         room->GetNode().Path() + " has " + std::to_string(levels) + " levels";
+  return "customerTemplateList: template " + templateName + ": CashAmountRoomList has " +
+         std::to_string(customer.CashAmountRoomList.size()) + " entries, room " + room->GetNode().Path() +
+         " needs one for each of its levels 0 to " + std::to_string(levels - 1);
 }
 }  // namespace
 
