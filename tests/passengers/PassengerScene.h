@@ -117,6 +117,8 @@ struct PassengerWorld {
     for (auto& tmpl : scene["templates"])
       if (tmpl.value("tag", "") == "Passenger") change(Fields(tmpl, "Customer"));
   }
+  // Place i of a long line, from the desk: away from it in rows of twenty, side by side.
+  static glm::vec3 PlaceOnTheLine(int i) { return {1.5f * static_cast<float>(i / 20), 0.0f, -1.3f - 0.8f * static_cast<float>(i % 20)}; }
   // The desk's queue holds `places` places, in a line away from the desk.
   static void QueuePlaces(nlohmann::json& scene, int places) {
     nlohmann::json& line = Child(Child(Airport(scene), "Desk"), "Queue");
@@ -124,12 +126,26 @@ struct PassengerWorld {
     nlohmann::json list = nlohmann::json::array();
     for (int i = 0; i < places; ++i) {
       const std::string name = "Place" + std::to_string(i);
-      line["children"].push_back({{"name", name},
-                                  {"position", {0, 0, -1.3 - 0.8 * i}},
-                                  {"components", {{{"type", "QueuePoint"}}}}});
+      const glm::vec3 at = PlaceOnTheLine(i);
+      line["children"].push_back({{"name", name}, {"position", {at.x, at.y, at.z}}, {"components", {{{"type", "QueuePoint"}}}}});
       list.push_back("Airport/Desk/Queue/" + name + "#QueuePoint");
     }
     Fields(line, "CustomerWaitingQueue")["QueuePointList"] = list;
+  }
+
+  // The queue holds `count` places and the spawner puts a passenger on each at the start.
+  static void StartOnPlaces(nlohmann::json& scene, int count) {
+    QueuePlaces(scene, count);
+    nlohmann::json& passengers = Child(Airport(scene), "Passengers");
+    passengers["children"] = {Child(passengers, "Spawn")};
+    nlohmann::json markers = nlohmann::json::array();
+    for (int i = 0; i < count; ++i) {
+      const std::string name = "Start" + std::to_string(i);
+      const glm::vec3 at = PlaceOnTheLine(i) + glm::vec3(0, 0, 8);  // the desk's position
+      passengers["children"].push_back({{"name", name}, {"position", {at.x, at.y, at.z}}});
+      markers.push_back("Airport/Passengers/" + name);
+    }
+    Fields(passengers, "CustomerSpawnerManager")["CustomerStartSPList"] = markers;
   }
 
   // --- running ---

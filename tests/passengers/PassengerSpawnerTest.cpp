@@ -5,6 +5,7 @@
 #include <set>
 
 #include "tests/passengers/PassengerScene.h"
+#include "tests/support/AllocationCounter.h"
 
 namespace airport::testing {
 namespace {
@@ -104,17 +105,7 @@ TEST_F(PassengerScene, APassengerMadeWhileTheQueueIsFullNeverAppears) {
 // Thirty start markers on a line of thirty places: thirty draws of the template in one frame.
 std::vector<std::string> StartTemplates(std::uint32_t seed) {
   PassengerWorld scene(seed);
-  const std::string error = scene.Load([](nlohmann::json& json) {
-    PassengerWorld::QueuePlaces(json, 30);
-    nlohmann::json& passengers = PassengerWorld::Child(PassengerWorld::Airport(json), "Passengers");
-    nlohmann::json markers = nlohmann::json::array();
-    for (int i = 0; i < 30; ++i) {
-      const std::string name = "Start" + std::to_string(i);
-      if (i >= 4) passengers["children"].push_back({{"name", name}, {"position", {0, 0, 6.7 - 0.8 * i}}});
-      markers.push_back("Airport/Passengers/" + name);
-    }
-    PassengerWorld::Fields(passengers, "CustomerSpawnerManager")["CustomerStartSPList"] = markers;
-  });
+  const std::string error = scene.Load([](nlohmann::json& json) { PassengerWorld::StartOnPlaces(json, 30); });
   EXPECT_EQ(error, "");
   if (!error.empty()) return {};
   scene.Frames(1);
@@ -133,6 +124,20 @@ TEST(PassengerTemplates, AreDrawnUniformlyFromTheSeededSource) {
   EXPECT_EQ(kinds, (std::set<std::string>{"PassengerBlue", "PassengerGreen", "PassengerSand"}));
   for (const std::string& kind : kinds)
     EXPECT_GE(std::count(first.begin(), first.end(), kind), 4) << kind << " is drawn about a third of the time";
+}
+
+// Sixty passengers standing in line: the crowd steps none of them, and their frames (the
+// walkers' end-of-frame checks, the animators, the states' waits) allocate nothing.
+TEST_F(PassengerScene, SixtyQueuedPassengersLeaveTheCrowdAndTheirFramesAllocateNothing) {
+  LoadOrFail([](nlohmann::json& scene) { StartOnPlaces(scene, 60); });
+  ASSERT_TRUE(RunUntil([this] { return LineStands(); }, 20.0f));
+  Frames(kFramesPerSecond);  // the crowd sees them stand
+  ASSERT_EQ(Passengers().size(), 60u);
+  EXPECT_EQ(navigation.CrowdCount(), 0);
+  const long before = AllocationCount();
+  Frames(kFramesPerSecond);
+  EXPECT_EQ(AllocationCount() - before, 0);
+  EXPECT_EQ(navigation.CrowdCount(), 0);
 }
 
 }  // namespace
