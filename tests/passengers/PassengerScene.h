@@ -137,7 +137,8 @@ struct PassengerWorld {
   static void StartOnPlaces(nlohmann::json& scene, int count) {
     QueuePlaces(scene, count);
     nlohmann::json& passengers = Child(Airport(scene), "Passengers");
-    passengers["children"] = {Child(passengers, "Spawn")};
+    const nlohmann::json spawn = Child(passengers, "Spawn");
+    passengers["children"] = nlohmann::json::array({spawn});
     nlohmann::json markers = nlohmann::json::array();
     for (int i = 0; i < count; ++i) {
       const std::string name = "Start" + std::to_string(i);
