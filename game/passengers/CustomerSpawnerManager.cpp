@@ -17,10 +17,12 @@ constexpr float kMinSpawnSeconds = 0.2f;
 constexpr float kMaxSpawnSeconds = 0.5f;
 const glm::quat kNoRotation{1.0f, 0.0f, 0.0f, 0.0f};
 
-// A passenger throws its CashAmountRoomList entry for its room's level: every level the room
-// can reach needs one.
-std::string CheckThrowsForRoom(const Customer& customer, const Room* room, const std::string& templateName) {
-  if (!room || !room->m_RoomUpgradeManager) return "";
+// What a passenger needs of each room it may be checked in for: a plane to board, and a
+// CashAmountRoomList entry for every level the room can reach, thrown after the flight.
+std::string CheckRoomForPassengers(const Customer& customer, const Room* room, const std::string& templateName) {
+  if (!room) return "";
+  if (!room->m_Plane) return "deskManager: room " + room->GetNode().Path() + " has no plane for its passengers (m_Plane)";
+  if (!room->m_RoomUpgradeManager) return "";
   const int levels = room->m_RoomUpgradeManager->_maxLevel + 1;
   if (static_cast<int>(customer.CashAmountRoomList.size()) >= levels) return "";
   return "customerTemplateList: template " + templateName + ": CashAmountRoomList has " +
@@ -52,9 +54,9 @@ std::string CustomerSpawnerManager::CheckData(const CustomerSpawnerManager& spaw
       return "customerTemplateList[" + std::to_string(i) + "]: must be a passenger template (a Customer on its root)";
     const RoomManager* rooms = desk.roomManager;
     if (!rooms) continue;  // the desk's own check says so
-    std::string problem = CheckThrowsForRoom(*customer, rooms->FirstRoom, entry.node->Name());
+    std::string problem = CheckRoomForPassengers(*customer, rooms->FirstRoom, entry.node->Name());
     for (const Room* room : rooms->FreeRoomList)
-      if (problem.empty()) problem = CheckThrowsForRoom(*customer, room, entry.node->Name());
+      if (problem.empty()) problem = CheckRoomForPassengers(*customer, room, entry.node->Name());
     if (!problem.empty()) return problem;
   }
   for (std::size_t i = 0; i < spawner.CustomerStartSPList.size(); ++i)

@@ -153,6 +153,12 @@ std::string CustomerState_OnPlane::CheckData(const CustomerState_OnPlane& state)
 Routine CustomerState_OnPlane::StateLoop() {
   Customer& customer = *m_Customer;
   Room& room = *customer.m_CurrentRoom;
+  if (!room.m_Plane) {
+    // The scene check covers the rooms its desk lists at the start, not one unlocked later.
+    GetWorld().Log().Write("Customer " + customer.GetNode().Path() + ": room " + room.GetNode().Path() +
+                           " has no plane, so the passenger waits at its gate");
+    co_return;
+  }
   Plane& plane = *room.m_Plane;
   PlaneManager& seats = *plane.m_PlaneManager;
   // Seats go out in arrival order; one who finds none waits at the gate.

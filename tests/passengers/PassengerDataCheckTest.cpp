@@ -1,5 +1,7 @@
 // Passenger data that cannot work is refused at load, in one line naming the node, the component
 // and the field.
+#include <algorithm>
+
 #include "tests/passengers/PassengerScene.h"
 
 namespace airport::testing {
@@ -35,6 +37,15 @@ const RefusedCase kRefused[] = {
     {"NoThrowForARoomsLevel", [](nlohmann::json& s) { Blue(s, "Customer")["CashAmountRoomList"] = nlohmann::json::array(); },
      "gate.json: Airport/Passengers: CustomerSpawnerManager.customerTemplateList: template PassengerBlue: "
      "CashAmountRoomList has 0 entries, room Airport/Gate1 needs one for each of its levels 0 to 0"},
+    {"ARoomWithoutAPlane", [](nlohmann::json& s) {
+       nlohmann::json& gate = PassengerWorld::Child(PassengerWorld::Airport(s), "Gate1");
+       PassengerWorld::Fields(gate, "Room")["m_Plane"] = nullptr;
+       auto& parts = gate["children"];
+       parts.erase(std::remove_if(parts.begin(), parts.end(), [](const nlohmann::json& n) { return n["name"] == "Plane"; }),
+                   parts.end());
+     },
+     "gate.json: Airport/Passengers: CustomerSpawnerManager.deskManager: room Airport/Gate1 has no plane for its "
+     "passengers (m_Plane)"},
     {"ANegativeThrow", [](nlohmann::json& s) { Blue(s, "Customer")["CashAmountRoomList"] = {1, -2}; },
      "gate.json: template PassengerBlue: Customer.CashAmountRoomList[1]: must lie in 0..1000000, found -2"},
     {"CashThatIsNoItem", [](nlohmann::json& s) { Blue(s, "Customer")["cashTemplate"] = "PassengerGreen"; },

@@ -162,6 +162,19 @@ INSTANTIATE_TEST_SUITE_P(Levels, CashThrow,
                                            ThrowCase{"BeyondTheList", 2, 0, 3}),
                          [](const auto& test) { return std::string(test.param.name); });
 
+// A room unlocked after the start is not among those the scene check sees.
+TEST_F(PassengerScene, APassengerOfARoomWithoutAPlaneWaitsAtItsGateAndSaysSo) {
+  LoadOrFail();
+  Frames(1);
+  room->m_Plane = nullptr;
+  Customer& passenger = *AtTheGate(1).front();
+  Frames(kFramesPerSecond);
+  EXPECT_EQ(log.lines, std::vector<std::string>{"Customer Airport/Passengers/PassengerBlue: room Airport/Gate1 has no "
+                                                "plane, so the passenger waits at its gate"});
+  EXPECT_TRUE(Near(passenger.GetNode().Position(), room->ReachTransform->Position()));
+  EXPECT_EQ(passenger.m_CurrentSit, nullptr);
+}
+
 TEST_F(PassengerScene, ThrownCashFliesThe0_35SecondsToTheCashAreaAndLandsAfterItsThrowerIsGone) {
   LoadOrFail();
   Frames(1);
