@@ -38,7 +38,7 @@ std::string CustomerState::CheckState(const CustomerState& state, const Customer
 }
 
 // The loop that calls this runs on to its next wait, or its end, and is never resumed.
-void CustomerState::HandOver(CustomerState& next) {
+void CustomerState::OnStateChange(CustomerState& next) {
   StopAllRoutines();
   next.OnStateEnter();
   next.StartRoutine(next.StateLoop());
@@ -52,6 +52,9 @@ void CustomerState_Checking::Describe(TypeBuilder<CustomerState_Checking>& t) {
   t.Value<&CustomerState_Checking::currentQueuePoint>("currentQueuePoint");
   t.Value<&CustomerState_Checking::m_Index>("m_Index");
   t.Value<&CustomerState_Checking::CanCheckin>("CanCheckin");
+  t.Operation<&CustomerState_Checking::OnStateEnter>("OnStateEnter");
+  t.Operation<&CustomerState_Checking::StateLoop>("StateLoop");
+  t.Operation<&CustomerState_Checking::OnRefreshPoint>("OnRefreshPoint");
   t.Check(&CustomerState_Checking::CheckData);
 }
 
@@ -83,9 +86,7 @@ void CustomerState_Checking::TakePlace(QueuePoint* place) {
   currentQueueIndex_ = m_Customer->DeskManagerWaitingQueue()->GetMyIndexInQueue(place);
 }
 
-void CustomerState_Checking::WalkToPlace() {
-  m_HumanMover->SetDestination(currentQueuePoint ? &currentQueuePoint->GetNode() : nullptr);
-}
+void CustomerState_Checking::WalkToPlace() { m_HumanMover->SetDestination(&currentQueuePoint->GetNode()); }
 
 bool CustomerState_Checking::CanCheckin() const {
   const Room* room = m_Customer->m_DeskManager->CurrentRoom;
@@ -112,7 +113,7 @@ Routine CustomerState_Checking::StateLoop() {
   customer.StartRoutine(customer.SpawnCashCheckin(room, desk.deskCashArea->m_StackingManager, room.CustomerCounter()));
   desk.waitingQueue->LeaveWaitingQueue(RefreshCallback::Of<&CustomerState_Checking::OnRefreshPoint>(this, membership_));
   mover.RandIdle = false;
-  HandOver(*NextState_GetRoom);
+  OnStateChange(*NextState_GetRoom);
 }
 
 // --- the walk to the gate ---
@@ -120,6 +121,7 @@ Routine CustomerState_Checking::StateLoop() {
 void CustomerState_GetRoom::Describe(TypeBuilder<CustomerState_GetRoom>& t) {
   DescribeState(t);
   t.Field<&CustomerState_GetRoom::nextStateOnPlane>("nextStateOnPlane");
+  t.Operation<&CustomerState_GetRoom::StateLoop>("StateLoop");
   t.Check(&CustomerState_GetRoom::CheckData);
 }
 
@@ -134,7 +136,7 @@ Routine CustomerState_GetRoom::StateLoop() {
   mover.SetDestination(m_Customer->m_CurrentRoom->ReachTransform);
   auto atGate = WaitUntil([&mover] { return mover.IsReached; });
   co_await atGate;
-  HandOver(*nextStateOnPlane);
+  OnStateChange(*nextStateOnPlane);
 }
 
 // --- the flight ---
@@ -143,6 +145,9 @@ void CustomerState_OnPlane::Describe(TypeBuilder<CustomerState_OnPlane>& t) {
   DescribeState(t);
   t.Field<&CustomerState_OnPlane::animationCurve>("animationCurve");
   t.Field<&CustomerState_OnPlane::NextState_GetChance>("NextState_GetChance");
+  t.Operation<&CustomerState_OnPlane::StateLoop>("StateLoop");
+  t.Operation<&CustomerState_OnPlane::SpawnCashRoom>("SpawnCashRoom");
+  t.Operation<&CustomerState_OnPlane::OnStateExit>("OnStateExit");
   t.Check(&CustomerState_OnPlane::CheckData);
 }
 
@@ -177,7 +182,7 @@ Routine CustomerState_OnPlane::StateLoop() {
   if (++plane.customerCashIndex >= kThrowsFromGetOff) customer.StartRoutine(SpawnCashRoom(room));
   co_await EndOfFrame{};
   OnStateExit();
-  HandOver(*NextState_GetChance);
+  OnStateChange(*NextState_GetChance);
 }
 
 void CustomerState_OnPlane::OnStateExit() { m_Customer->m_Plane()->customerCashIndex = 0; }
@@ -222,6 +227,8 @@ Routine CustomerState_OnPlane::CustomerCashAnimation(Room& room, Stackable& cash
 
 void CustomerState_Exit::Describe(TypeBuilder<CustomerState_Exit>& t) {
   DescribeState(t);
+  t.Operation<&CustomerState_Exit::StateLoop>("StateLoop");
+  t.Operation<&CustomerState_Exit::OnStateExit>("OnStateExit");
   t.Check(&CustomerState_Exit::CheckData);
 }
 

@@ -38,7 +38,7 @@ protected:
   // The record and walker of a state, and its successor under the given field name.
   static std::string CheckState(const CustomerState& state, const CustomerState* next, const char* nextField);
   // Stops this state's routines, enters the successor and starts its loop.
-  void HandOver(CustomerState& next);
+  void OnStateChange(CustomerState& next);
 };
 
 class CustomerState_GetRoom;

@@ -162,6 +162,28 @@ INSTANTIATE_TEST_SUITE_P(Levels, CashThrow,
                                            ThrowCase{"BeyondTheList", 2, 0, 3}),
                          [](const auto& test) { return std::string(test.param.name); });
 
+// As a tool's --call reaches them: the seat routines of a passenger still in the queue refuse.
+TEST_F(PassengerScene, TheSeatOperationsOfAPassengerWithoutASeatAreRefusedWithALine) {
+  LoadOrFail();
+  Frames(2);
+  Customer& queued = *spawner->GetCustomerByIndex(0);
+  const ComponentType& type = ComponentTypeOf<Customer>();
+  for (const char* name : {"PlaneMode", "OffPlaneMode"}) {
+    const OperationInfo* operation = type.FindOperation(name);
+    ASSERT_NE(operation, nullptr) << name;
+    operation->invoke(queued, {});
+  }
+  Frames(1);
+  EXPECT_EQ(log.lines, (std::vector<std::string>{
+                           "Customer Airport/Passengers/" + queued.GetNode().Name() +
+                               ": PlaneMode refused, the passenger has no room or seat yet",
+                           "Customer Airport/Passengers/" + queued.GetNode().Name() +
+                               ": OffPlaneMode refused, the passenger has no room yet",
+                       }));
+  EXPECT_EQ(queued.GetNode().Parent(), spawner->customerParent);
+  EXPECT_EQ(room->CustomerCounter(), 0);
+}
+
 // A room unlocked after the start is not among those the scene check sees.
 TEST_F(PassengerScene, APassengerOfARoomWithoutAPlaneWaitsAtItsGateAndSaysSo) {
   LoadOrFail();
