@@ -13,8 +13,7 @@ namespace {
 // The spawn waits 0.2 to 0.5 s after a passenger, then one frame; the frame in which the pause
 // ends is the first whose time reaches it.
 constexpr std::uint64_t kShortestSpawnGap = 14;  // 0.2 s is 12.8 frames: 13, and the frame after
-constexpr std::uint64_t kLongestSpawnGap = 34;   // 0.5 s is 32 frames, and the frame after, and one more
-                                                 // for the passenger to take its place
+constexpr std::uint64_t kLongestSpawnGap = 33;   // 0.5 s is 32 frames, and the frame after
 
 TEST_F(PassengerScene, StartMarkersFirstThenTheSpawnPointUntilTheQueueIsFull) {
   LoadOrFail();
