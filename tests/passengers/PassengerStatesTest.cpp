@@ -162,6 +162,40 @@ INSTANTIATE_TEST_SUITE_P(Levels, CashThrow,
                                            ThrowCase{"BeyondTheList", 2, 0, 3}),
                          [](const auto& test) { return std::string(test.param.name); });
 
+struct WCPaymentCase {
+  int amount;
+  std::vector<float> values;
+};
+
+class WCPayment : public PassengerScene, public ::testing::WithParamInterface<WCPaymentCase> {};
+
+TEST_P(WCPayment, PaysItsAmountOfItemsWorthWCTPValue0_05SecondsApart) {
+  LoadOrFail([](nlohmann::json& scene) {
+    EachPassenger(scene, [](nlohmann::json& customer) {
+      customer["WCCashAmount"] = GetParam().amount;
+      customer["WCTPValue"] = 3;
+    });
+  });
+  Frames(2);
+  PileWatch paid;
+  paid.Watch(world, *pile);
+  Customer& passenger = *spawner->GetCustomerByIndex(0);
+  const RoutineHandle payment = passenger.StartRoutine(passenger.SpawnCashWC(pile));
+  EXPECT_EQ(payment.IsRunning(), GetParam().amount > 0) << "with nothing to pay it ends at once";
+  const std::uint64_t start = Now();
+  Frames(kFramesPerSecond);
+  std::vector<float> values;
+  for (const PileWatch::Added& a : paid.added) {
+    values.push_back(a.value);
+    EXPECT_EQ(a.frame, start + 4 * (values.size() - 1));
+  }
+  EXPECT_EQ(values, GetParam().values);
+  EXPECT_FALSE(payment.IsRunning());
+}
+
+INSTANTIATE_TEST_SUITE_P(Amounts, WCPayment,
+                         ::testing::Values(WCPaymentCase{0, {}}, WCPaymentCase{1, {3}}, WCPaymentCase{2, {3, 3}}));
+
 // As a tool's --call reaches them: the seat routines of a passenger still in the queue refuse.
 TEST_F(PassengerScene, TheSeatOperationsOfAPassengerWithoutASeatAreRefusedWithALine) {
   LoadOrFail();
