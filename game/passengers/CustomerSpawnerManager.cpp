@@ -21,7 +21,8 @@ const glm::quat kNoRotation{1.0f, 0.0f, 0.0f, 0.0f};
 // CashAmountRoomList entry for every level the room can reach, thrown after the flight.
 std::string CheckRoomForPassengers(const Customer& customer, const Room* room, const std::string& templateName) {
   if (!room) return "";
-  if (!room->m_Plane) return "deskManager: room " + room->GetNode().Path() + " has no plane for its passengers (m_Plane)";
+  if (!room->m_Plane)
+    return "deskManager: room " + room->GetNode().Path() + " has no plane for its passengers (m_Plane)";
   if (!room->m_RoomUpgradeManager) return "";
   const int levels = room->m_RoomUpgradeManager->_maxLevel + 1;
   if (static_cast<int>(customer.CashAmountRoomList.size()) >= levels) return "";

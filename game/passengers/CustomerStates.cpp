@@ -65,7 +65,8 @@ std::string CustomerState_Checking::CheckData(const CustomerState_Checking& stat
 void CustomerState_Checking::OnStateEnter() {
   CustomerWaitingQueue& queue = *m_Customer->DeskManagerWaitingQueue();
   QueuePoint* place = nullptr;
-  if (!queue.CanGetWaitingQueue(place, RefreshCallback::Of<&CustomerState_Checking::OnRefreshPoint>(this, membership_))) {
+  const auto refresh = RefreshCallback::Of<&CustomerState_Checking::OnRefreshPoint>(this, membership_);
+  if (!queue.CanGetWaitingQueue(place, refresh)) {
     // Made while the line was full: with no place it would stand at the spawn point for good.
     GetWorld().Destroy(m_Customer->GetNode());
     return;
@@ -110,8 +111,10 @@ Routine CustomerState_Checking::StateLoop() {
   customer.HasCheckedInCheckin = true;
   Room& room = *customer.m_CurrentRoom;
   room.AddCustomer();
-  customer.StartRoutine(customer.SpawnCashCheckin(room, desk.deskCashArea->m_StackingManager, room.CustomerCounter()));
-  desk.waitingQueue->LeaveWaitingQueue(RefreshCallback::Of<&CustomerState_Checking::OnRefreshPoint>(this, membership_));
+  StackingManager* deskPile = customer.DeskCashArea()->m_StackingManager;
+  customer.StartRoutine(customer.SpawnCashCheckin(room, deskPile, room.CustomerCounter()));
+  customer.DeskManagerWaitingQueue()->LeaveWaitingQueue(
+      RefreshCallback::Of<&CustomerState_Checking::OnRefreshPoint>(this, membership_));
   mover.RandIdle = false;
   OnStateChange(*NextState_GetRoom);
 }
@@ -167,7 +170,8 @@ Routine CustomerState_OnPlane::StateLoop() {
   Plane& plane = *room.m_Plane;
   PlaneManager& seats = *plane.m_PlaneManager;
   // Seats go out in arrival order; one who finds none waits at the gate.
-  auto seat = WaitUntil([&seats, &customer] { return seats.CurrentPlaneSkin && seats.GetStayTransform(customer.m_CurrentSit); });
+  auto seat = WaitUntil(
+      [&seats, &customer] { return seats.CurrentPlaneSkin && seats.GetStayTransform(customer.m_CurrentSit); });
   co_await seat;
   auto planeFree = WaitUntil([&plane] { return !plane.PlaneIsBusy; });
   co_await planeFree;
@@ -232,13 +236,16 @@ void CustomerState_Exit::Describe(TypeBuilder<CustomerState_Exit>& t) {
   t.Check(&CustomerState_Exit::CheckData);
 }
 
-std::string CustomerState_Exit::CheckData(const CustomerState_Exit& state) { return CheckState(state, nullptr, nullptr); }
+std::string CustomerState_Exit::CheckData(const CustomerState_Exit& state) {
+  return CheckState(state, nullptr, nullptr);
+}
 
 Routine CustomerState_Exit::StateLoop() {
   Customer& customer = *m_Customer;
   HumanMover& mover = *m_HumanMover;
   DeskManager& desk = *customer.m_DeskManager;
-  auto exitFound = WaitUntil([&desk, &customer] { return desk.CanGetRandomExit(desk.ExitPointList, customer.m_ExitPoint); });
+  auto exitFound =
+      WaitUntil([&desk, &customer] { return desk.CanGetRandomExit(desk.ExitPointList, customer.m_ExitPoint); });
   co_await exitFound;
   mover.SetRandomSpeed(kExitMinSpeed, kExitMaxSpeed);
   const float pause = GetWorld().GetRandom().Range(0.0f, kMaxExitPauseSeconds);

@@ -16,7 +16,8 @@ std::string Animator::CheckData(const Animator& animator) {
   for (std::size_t i = 0; i < animator.clipPlayers.size(); ++i)
     if (!animator.clipPlayers[i]) return "clipPlayers[" + std::to_string(i) + "]: must name a clip player";
   for (std::size_t i = 0; i < animator.states.size(); ++i)
-    if (animator.states[i].parameter.empty()) return "states[" + std::to_string(i) + "].parameter: must name a parameter";
+    if (animator.states[i].parameter.empty())
+      return "states[" + std::to_string(i) + "].parameter: must name a parameter";
   return "";
 }
 

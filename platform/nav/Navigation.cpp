@@ -160,7 +160,8 @@ void Navigation::RemoveAgent(NavAgent& agent) {
 }
 
 int Navigation::CrowdCount() const {
-  return static_cast<int>(std::count_if(agents_.begin(), agents_.end(), [](const NavAgent* a) { return a->crowdIndex_ >= 0; }));
+  const auto inCrowd = [](const NavAgent* agent) { return agent->crowdIndex_ >= 0; };
+  return static_cast<int>(std::count_if(agents_.begin(), agents_.end(), inCrowd));
 }
 
 // The crowd steps every agent it holds, standing or not, whenever anybody walks: an agent that

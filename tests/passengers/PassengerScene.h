@@ -118,7 +118,9 @@ struct PassengerWorld {
       if (tmpl.value("tag", "") == "Passenger") change(Fields(tmpl, "Customer"));
   }
   // Place i of a long line, from the desk: away from it in rows of twenty, side by side.
-  static glm::vec3 PlaceOnTheLine(int i) { return {1.5f * static_cast<float>(i / 20), 0.0f, -1.3f - 0.8f * static_cast<float>(i % 20)}; }
+  static glm::vec3 PlaceOnTheLine(int i) {
+    return {1.5f * static_cast<float>(i / 20), 0.0f, -1.3f - 0.8f * static_cast<float>(i % 20)};
+  }
   // The desk's queue holds `places` places, in a line away from the desk.
   static void QueuePlaces(nlohmann::json& scene, int places) {
     nlohmann::json& line = Child(Child(Airport(scene), "Desk"), "Queue");
@@ -127,7 +129,8 @@ struct PassengerWorld {
     for (int i = 0; i < places; ++i) {
       const std::string name = "Place" + std::to_string(i);
       const glm::vec3 at = PlaceOnTheLine(i);
-      line["children"].push_back({{"name", name}, {"position", {at.x, at.y, at.z}}, {"components", {{{"type", "QueuePoint"}}}}});
+      line["children"].push_back(
+          {{"name", name}, {"position", {at.x, at.y, at.z}}, {"components", {{{"type", "QueuePoint"}}}}});
       list.push_back("Airport/Desk/Queue/" + name + "#QueuePoint");
     }
     Fields(line, "CustomerWaitingQueue")["QueuePointList"] = list;

@@ -22,7 +22,8 @@ TEST_F(PassengerScene, StartMarkersFirstThenTheSpawnPointUntilTheQueueIsFull) {
   for (int i = 0; i < 4; ++i) {
     Customer* passenger = spawner->GetCustomerByIndex(i);
     ASSERT_NE(passenger, nullptr);
-    EXPECT_TRUE(Near(passenger->GetNode().Position(), spawner->CustomerStartSPList[static_cast<std::size_t>(i)]->Position()));
+    const Node& marker = *spawner->CustomerStartSPList[static_cast<std::size_t>(i)];
+    EXPECT_TRUE(Near(passenger->GetNode().Position(), marker.Position()));
     EXPECT_EQ(passenger->m_DeskManager, desk);
     EXPECT_EQ(passenger->GetNode().Parent(), spawner->customerParent);
   }

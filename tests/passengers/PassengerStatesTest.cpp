@@ -72,7 +72,8 @@ TEST_F(PassengerScene, OnlyThePlacesARoomHoldsCheckInAndThePassengerBehindMovesU
 
 TEST_F(PassengerScene, TwoAtTheGateInOneFrameGetSeatsInTurnAndBoard0_3SecondsApart) {
   LoadOrFail([](nlohmann::json& scene) {
-    for (auto& seat : Child(Child(Child(Airport(scene), "Gate1"), "Plane"), "Seats")["children"]) seat["scale"] = {2, 2, 2};
+    nlohmann::json& seats = Child(Child(Child(Airport(scene), "Gate1"), "Plane"), "Seats");
+    for (auto& seat : seats["children"]) seat["scale"] = {2, 2, 2};
   });
   Frames(1);
   const std::vector<Customer*> pair = AtTheGate(2);
