@@ -3,6 +3,7 @@
 #include <chrono>
 #include <cstdio>
 
+#include "app/GameCounts.h"
 #include "app/Interruption.h"
 #include "app/PointerScript.h"
 #include "app/SaveNotice.h"
@@ -11,6 +12,7 @@
 #include "app/ToolTime.h"
 #include "app/Trace.h"
 #include "app/Watcher.h"
+#include "app/autopilot/Autopilot.h"
 #include "platform/analytics/JsonLinesAnalytics.h"
 #include "platform/camera/MainCamera.h"
 #include "platform/nav/Navigation.h"
@@ -92,6 +94,8 @@ GameSession::~GameSession() {
     world_->RemoveSystem(*tool);
     tool.reset();
   };
+  leave(autopilot_);
+  counts_.reset();
   leave(notice_);
   leave(watcher_);
   leave(calls_);
@@ -211,6 +215,12 @@ void GameSession::Begin() {
 
   world_->SetTimeScale(options_.timeScale);
   SpawnScene(*world_, scene_);
+  counts_ = std::make_unique<GameCounts>(*world_);
+  if (options_.autopilot) {
+    // The bot's finger takes the place of a pointer script: it feeds the pointer before it samples.
+    autopilot_ = std::make_unique<Autopilot>(*world_, pointer_, options_.seed);
+    world_->AddSystem(*autopilot_, SystemOrder::PointerScript);
+  }
   if (watcher_) watcher_->Sample();  // the values the scene starts with
 }
 
@@ -253,6 +263,7 @@ std::string GameSession::SummaryLine(double wallSeconds) const {
     summary += ",\"dt\":";
     AppendJsonNumber(summary, options_.dt);
   }
+  if (counts_) counts_->AppendTo(summary);
   summary += InterruptingSignal() != 0 ? ",\"interrupted\":true}\n" : ",\"interrupted\":false}\n";
   return summary;
 }

@@ -14,7 +14,9 @@
 
 namespace airport {
 
+class Autopilot;
 class ComponentRegistry;
+class GameCounts;
 class JsonLinesAnalytics;
 class MainCamera;
 class Navigation;
@@ -63,7 +65,8 @@ public:
   // 0, or 128 + the signal that interrupted the run.
   int ExitCode() const;
   // The run's last line of output: one JSON object with game_seconds, frames, wall_seconds (the
-  // caller's), frames_per_wall_second, load_seconds, seed, dt (headless only) and interrupted.
+  // caller's), frames_per_wall_second, load_seconds, seed, dt (headless only), the game's counts
+  // (GameCounts) and interrupted.
   std::string SummaryLine(double wallSeconds) const;
 
   World& GetWorld() { return *world_; }
@@ -95,6 +98,8 @@ private:
   std::unique_ptr<ScheduledCalls> calls_;
   std::unique_ptr<Watcher> watcher_;
   std::unique_ptr<SaveNotice> notice_;
+  std::unique_ptr<Autopilot> autopilot_;
+  std::unique_ptr<GameCounts> counts_;
   LoadedScene scene_;  // loaded, until Begin starts it
   std::uint64_t frames_ = 0;
   double loadSeconds_ = 0.0;

@@ -117,6 +117,10 @@ const OptionRule kOptions[] = {
      }},
     {"--time-scale", "X", "game speed at the start (default 1)",
      [](Options& o, ParseState&, std::string_view v) { return ReadNumber(v, o.timeScale, 1e-3, 100, "a speed from 0.001 to 100"); }},
+    {"--autopilot", nullptr,
+     "a bot plays, headless, through the joystick as a finger would: it works the desk while\n"
+     "passengers wait, cleans dirty spots and collects the cash piles; its choices follow --seed",
+     [](Options& o, ParseState&, std::string_view) { o.autopilot = true; return None(); }},
     {"--scene", "FILE", "the scene file to load (default scenes/airport.json)",
      [](Options& o, ParseState&, std::string_view v) { o.scene = v; return None(); }},
     {"--save-dir", "DIR", "the folder of the saved progress and analytics (default: the user's data folder)",
@@ -207,6 +211,10 @@ ParsedOptions ParseOptions(std::span<const char* const> args) {
   }
   if (!parsed.options.stores.empty() && parsed.options.saveDir.empty())
     parsed.error = "--store needs --save-dir: it seeds a save folder of its own, never the player's progress";
+  else if (parsed.options.autopilot && !parsed.options.headless)
+    parsed.error = "--autopilot plays headless runs: add --headless";
+  else if (parsed.options.autopilot && !parsed.options.inputScript.empty())
+    parsed.error = "--autopilot and --input both steer the finger: give one of them";
   return parsed;
 }
 

@@ -42,6 +42,8 @@ struct Options {
   std::filesystem::path screenshot;      // window: draw game time screenshotAt into this PNG and exit
   double screenshotAt = 0.0;
 
+  bool autopilot = false;  // a bot plays through the pointer, seeded by `seed`
+
   // --- inspection and scripted input ---
   std::vector<std::string> watches;  // see WatchTarget
   bool trace = false;

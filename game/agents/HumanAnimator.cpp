@@ -38,18 +38,26 @@ void HumanAnimator::HasItem(const StackingManager& stackingManager) {
 }
 
 void HumanAnimator::OnFrame() {
-  animator->SetBool("Walk", !m_HumanMover->IsReached);
-  animator->SetBool("Sit", m_HumanMover->IsPlaneMode);
+  Show("Walk", !m_HumanMover->IsReached, walkShown_);
+  Show("Sit", m_HumanMover->IsPlaneMode, sitShown_);
   if (m_HumanMover->RandIdle) {
     if (!IsRandIdle) {
       IsRandIdle = true;
-      animator->SetBool("Idle", true);
+      Show("Idle", true, idleShown_);
       animator->SetFloat("IdleInt", static_cast<float>(GetWorld().GetRandom().Range(0, kIdlePoses)));
     }
   } else {
     IsRandIdle = false;
-    animator->SetBool("Idle", false);
+    Show("Idle", false, idleShown_);
   }
+}
+
+// Finding a parameter is a search by its name: a standing walker's frame skips it.
+void HumanAnimator::Show(const char* parameter, bool value, Shown& shown) {
+  const Shown now = value ? Shown::True : Shown::False;
+  if (shown == now) return;
+  shown = now;
+  animator->SetBool(parameter, value);
 }
 
 }  // namespace airport

@@ -75,6 +75,7 @@ Routine DeskManager::UpdateCurrentRoom() {
   auto reserved = WaitUntil([this] { return roomManager->CanGetCleanRoom(CurrentRoom); });
   co_await reserved;
   checkingCount = CurrentRoom->roomCapacity;
+  seatedInBatch_ = 0;
 }
 
 Routine DeskManager::CheckingLoop(Handle<CheckingCustomer> customer) {
@@ -84,7 +85,11 @@ Routine DeskManager::CheckingLoop(Handle<CheckingCustomer> customer) {
   co_await gateOpen;
 
   while (true) {
-    auto batchOpen = WaitUntil([this] { return CanCheckin(); });
+    // The batch's first seat closes the batch to later passengers, so that the next room's
+    // passengers wait for it. But a passenger of this batch may come late (it was still walking up
+    // when the first ones passed the gate): while the batch has seats nobody took, it is let in,
+    // or the batch would never complete and the desk would stop for good.
+    auto batchOpen = WaitUntil([this] { return CanCheckin() || (checkingCount > 0 && HasUntakenSeat()); });
     co_await batchOpen;
     auto worker = WaitUntil([this] { return HasWorker(); });
     co_await worker;
@@ -96,6 +101,7 @@ Routine DeskManager::CheckingLoop(Handle<CheckingCustomer> customer) {
     CheckingCustomer* const passenger = customer.Get();
     if (!passenger) co_return;  // gone before it got a seat
     passenger->SetCustomerRoom(*CurrentRoom);
+    ++seatedInBatch_;
     const int seatsLeft = checkingCount;
     if (seatsLeft >= MaxCheckingCount()) isComplete = false;  // the batch's first: later ones wait
     counter = 0;

@@ -35,6 +35,8 @@ public:
   bool CanCheckin() const { return checkingCount > 0 && isComplete; }
   int MaxCheckingCount() const;
   bool IsMaxCounterReached() const { return counter >= MaxCounter; }
+  // Fewer passengers than the current room's seats have been given one of them in this batch.
+  bool HasUntakenSeat() const { return CurrentRoom && seatedInBatch_ < MaxCheckingCount(); }
   // The running check-in's elapsed time and its share of duration; both 0 between check-ins.
   float Timer() const { return timer; }
   float Progress() const { return progress; }
@@ -73,6 +75,7 @@ private:
   bool IsChecking = false;  // one flag for the whole desk: any completion clears it
   bool isComplete = true;   // false from a batch's first check-in to a completion with no seat left
   int counter = 0;          // passengers in the loop since a check-in last passed the worker wait
+  int seatedInBatch_ = 0;   // passengers given a seat of CurrentRoom since it was reserved
   RoutineHandle UpdateRoomCoroutine;
   Connection afterChecking_;
 };

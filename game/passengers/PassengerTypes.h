@@ -4,7 +4,8 @@ namespace airport {
 
 class ComponentRegistry;
 
-// The check-in desk, its zone, its progress display and the player's check-in times, for scene files.
+// The check-in desk, its zone, its progress display, the player's check-in times, and the
+// passengers: their spawner, record and states, for scene files.
 void RegisterPassengerTypes(ComponentRegistry& registry);
 
 }  // namespace airport

@@ -3,6 +3,8 @@
 #include <utility>
 
 #include "game/frame/PlayerPrefsManager.h"
+#include "game/gates/Plane.h"
+#include "game/gates/PlaneEffectManager.h"
 #include "game/gates/Room.h"
 #include "game/upgrades/RoomXPManager.h"
 #include "game/upgrades/SkinManager.h"
@@ -65,17 +67,28 @@ void RoomSkinManager::OnStartUpgradeSkin(RoomSkinManager& /*pair*/) {
 void RoomSkinManager::ActiveSkin() {
   m_Room->m_RoomXPManager->SetXPAwardsEvent.Invoke(skinChoice_A->m_SkinSourceData, skinChoice_B->m_SkinSourceData);
   StartUpgradeSkinEvent.Invoke(*this);
+  ShowOffPlane();
   skinChoice_A->GetNode().SetActive(true);
 }
 
 void RoomSkinManager::SetChoiceA() {
   SetChoiceAEvent.Invoke();
   ShowChoice(*skinChoice_A, *skinChoice_B);
+  ShowOffPlane();
 }
 
 void RoomSkinManager::SetChoiceB() {
   SetChoiceBEvent.Invoke();
   ShowChoice(*skinChoice_B, *skinChoice_A);
+  ShowOffPlane();
+}
+
+// The plane rocks and idles its blades whenever a skin is opened or previewed.
+void RoomSkinManager::ShowOffPlane() {
+  if (!m_Room->m_Plane) return;
+  PlaneEffectManager& effects = m_Room->m_Plane->PlaneEffectManager();
+  effects.Bounce();
+  effects.DecreasePlaneBladeSpeed();
 }
 
 void RoomSkinManager::ShowChoice(SkinManager& shown, SkinManager& hidden) {

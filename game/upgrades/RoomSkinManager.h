@@ -68,6 +68,7 @@ private:
   void OnStartUpgradeSkin(RoomSkinManager& pair);
   // The preview of one skin: the other hidden, this one shown.
   void ShowChoice(SkinManager& shown, SkinManager& hidden);
+  void ShowOffPlane();
   // The taken skin stays, saved, and becomes the room's; the rejected one is hidden.
   void SkinChoiceSetter(SkinManager& taken, SkinManager& rejected);
   // currentSkin marked taken, shown, and made the room's current skin.

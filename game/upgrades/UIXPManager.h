@@ -33,6 +33,8 @@ public:
   // The shown total over the current threshold; above 1 past a threshold not yet risen from.
   float progress() const { return _currentXp / _currentMaxXP; }
   bool IsMaxLevel() const { return levels_.IsMaxLevel(_currentXp); }
+  // The level number shown.
+  std::int32_t LevelNumber() const { return Level; }
 
   // --- designer data ---
   XPResourceData* xpResourceData = nullptr;

@@ -200,6 +200,10 @@ TEST_F(AppTest, SecondsRunsFixedFramesAndEndsWithASummary) {
     EXPECT_TRUE(summary.contains("frames_per_wall_second"));
     EXPECT_GT(summary["load_seconds"].get<double>(), 0.0);
     EXPECT_EQ(summary["interrupted"], false);
+    // The game's counts: a scene with a cash counter and nothing else, which no one plays.
+    for (const char* count : {"passengers_spawned", "passengers_checked_in", "flights", "cash_collected", "stars", "level"})
+      EXPECT_EQ(summary[count], 0) << count;
+    EXPECT_EQ(summary["cash"], 50);
   }
 }
 
@@ -264,6 +268,8 @@ TEST_F(AppTest, AWrongOptionIsNamedWithTheUsageAndExitsWith2) {
       {{"--store", "Stack_Cart=int:2.5"},
        "airport: --store Stack_Cart=int:2.5: expected a whole number from -2147483648 to 2147483647 after int:"},
       {{"--store", "Cash_Main=float:lots"}, "airport: --store Cash_Main=float:lots: expected a number after float:"},
+      {{"--autopilot", "--input", (kFixtures / "swipe.txt").string()},
+       "airport: --autopilot and --input both steer the finger: give one of them"},
   };
   for (const Case& c : cases) {
     const Outcome run = Game("cash.json", c.args);
@@ -275,13 +281,40 @@ TEST_F(AppTest, AWrongOptionIsNamedWithTheUsageAndExitsWith2) {
     EXPECT_EQ(run.out, "");
   }
   EXPECT_FALSE(fs::exists(saveDir));
+
+  // The window takes its finger from the mouse.
+  const Outcome windowed = Start(AIRPORT_BIN, {"--autopilot", "--save-dir", saveDir.string()});
+  EXPECT_EQ(windowed.exitCode, 2);
+  EXPECT_EQ(Lines(windowed.err).at(0), "airport: --autopilot plays headless runs: add --headless");
+  EXPECT_FALSE(fs::exists(saveDir));
+}
+
+TEST_F(AppTest, TheSummaryCountsTheCashGainedTheStarsAndTheLevelShown) {
+  // A first run of the shipped scene: 50 of cash, level 1 below 5 stars, level 2 from 5 on.
+  const Outcome run = Start(AIRPORT_BIN, {"--headless", "--seconds", "2", "--save-dir", saveDir.string(), "--call",
+                                          "Airport/Game#UIManager.SpawnDummyCash", "--at", "0.5", "--call",
+                                          "Airport/Game/Stars#XPResourceData.AddValue", "--arg", "6", "--at", "1"});
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  const Json summary = run.Summary();
+  EXPECT_EQ(summary["cash_collected"], 50);
+  EXPECT_EQ(summary["cash"], 100);
+  EXPECT_EQ(summary["stars"], 6);
+  EXPECT_EQ(summary["level"], 2);
+  EXPECT_EQ(summary["passengers_checked_in"], 0);
+
+  // The cash a run starts with is not gained in it.
+  const Outcome next = Start(AIRPORT_BIN, {"--headless", "--seconds", "1", "--save-dir", saveDir.string()});
+  ASSERT_EQ(next.exitCode, 0) << next.err;
+  EXPECT_EQ(next.Summary()["cash_collected"], 0);
+  EXPECT_EQ(next.Summary()["cash"], 100);
+  EXPECT_EQ(next.Summary()["level"], 2);
 }
 
 TEST_F(AppTest, HelpListsTheOptions) {
   const Outcome run = Start(AIRPORT_BIN, {"--help"});
   EXPECT_EQ(run.exitCode, 0);
   for (const char* shown : {"--watch WHAT", "NODE/PATH.position", "count:NAME", "--call NODE#TYPE.OPERATION", "--arg V",
-                            "--store KEY=KIND:V", "from its bottom left corner, y up"})
+                            "--store KEY=KIND:V", "from its bottom left corner, y up", "--autopilot"})
     EXPECT_NE(run.out.find(shown), std::string::npos) << shown << " in\n" << run.out;
 }
 

@@ -265,6 +265,32 @@ TEST_F(DeskTest, PassengersBeyondTheSeatsOfASmallerRoomWaitForTheRoomAfterIt) {
   EXPECT_EQ(desk->checkingCount, 2);
 }
 
+// The desk is worked while the last passenger of a room is still walking up: the first three
+// pass the gate and close the batch, and the latecomer enters the loop after them. It must still
+// get the room's last seat (with the rules read to the letter it waits for the batch to close, which
+// needs its own seat, and the desk stops for good).
+TEST_F(DeskTest, ALatePassengerOfABatchStillGetsItsSeatAndTheDeskGoesOn) {
+  Room& gate = AddRoom(1, 4);
+  Room& next = AddRoom(2, 3);
+  Passengers(3);
+  StepIn();
+  RunTo(Now() + 4 * kFramesPerSecond);
+  ASSERT_EQ(completeFrames.size(), 3u);
+  EXPECT_EQ(desk->checkingCount, 1);
+  EXPECT_EQ(desk->CurrentRoom, &gate);
+
+  Passengers(3);  // the latecomer first, then two of the next room's: together they open the gate
+  RunTo(Now() + 4 * kFramesPerSecond);
+  EXPECT_EQ(passengers[3]->room, &gate);
+  EXPECT_NE(passengers[3]->doneFrame, 0u);
+  for (std::size_t i = 4; i < 6; ++i) {
+    EXPECT_EQ(passengers[i]->room, &next) << "passenger " << i;
+    EXPECT_NE(passengers[i]->doneFrame, 0u) << "passenger " << i;
+  }
+  EXPECT_EQ(desk->CurrentRoom, &next);
+  EXPECT_EQ(desk->checkingCount, 1);
+}
+
 // Runs the check-in loop for a passenger record on another node, so that the record can go while
 // the loop waits.
 struct TestVisitor final : Component {

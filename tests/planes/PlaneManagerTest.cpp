@@ -142,13 +142,17 @@ TEST_F(PlaneTest, ARoomUpgradeRaisesThePlaneLevelAndOpensWithSkinA) {
 
 // --- the choice ---
 
+// Each preview rocks the plane shown and idles its blades.
 TEST_F(PlaneTest, PreviewsMoveTheSeatsAndTheEffectsToTheSkinShown) {
   BuildGate();
   Frames(1);
   gate.upgrade->UpgradeRoom();
+  EXPECT_TRUE(gate.skinA[1].bounce->IsPlaying(PlaneSkin::kBounceClip));  // opening the choice shows A
+  gate.skinA[1].bounce->Stop();
   RoomSkinManager& choice = *gate.roomPairs[1];
   for (bool b : {true, false, true}) {
     SCOPED_TRACE(b ? "B" : "A");
+    gate.effects->IncreasePlaneBladeSpeed();
     (choice.*(b ? &RoomSkinManager::SetChoiceB : &RoomSkinManager::SetChoiceA))();
     const PlaneSkinParts& shown = b ? gate.skinB[1] : gate.skinA[1];
     const PlaneSkinParts& hidden = b ? gate.skinA[1] : gate.skinB[1];
@@ -156,8 +160,8 @@ TEST_F(PlaneTest, PreviewsMoveTheSeatsAndTheEffectsToTheSkinShown) {
     EXPECT_TRUE(shown.skin->GetNode().ActiveSelf());
     EXPECT_FALSE(hidden.skin->GetNode().ActiveSelf());
     EXPECT_TRUE(OnSitsOf(gate.seats, shown));
-    gate.effects->Bounce();
     EXPECT_TRUE(shown.bounce->IsPlaying(PlaneSkin::kBounceClip));
+    EXPECT_FALSE(shown.skin->IsLoopBlade);
     shown.bounce->Stop();
   }
 }
