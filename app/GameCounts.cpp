@@ -3,6 +3,8 @@
 #include "app/SceneSearch.h"
 #include "game/frame/ResourceDataScriptable.h"
 #include "game/frame/XPResourceData.h"
+#include "game/gates/Plane.h"
+#include "game/passengers/CustomerSpawnerManager.h"
 #include "game/passengers/DeskManager.h"
 #include "game/upgrades/UIXPManager.h"
 #include "platform/core/World.h"
@@ -22,6 +24,10 @@ T* First(const World& world) {
 
 GameCounts::GameCounts(const World& world)
     : cash_(First<ResourceDataScriptable>(world)), stars_(First<XPResourceData>(world)), levels_(First<UIXPManager>(world)) {
+  for (CustomerSpawnerManager* spawner : EverywhereInScene<CustomerSpawnerManager>(world))
+    connections_.push_back(spawner->CustomerSpawnEvent.Connect<&GameCounts::OnSpawned>(this));
+  for (Plane* plane : EverywhereInScene<Plane>(world))
+    connections_.push_back(plane->PlaneTakeOffEvent.Connect<&GameCounts::OnTakeOff>(this));
   for (DeskManager* desk : EverywhereInScene<DeskManager>(world))
     connections_.push_back(desk->AfterCheckingEvent.Connect<&GameCounts::OnCheckedIn>(this));
   if (ResourceDataScriptable* cash = cash_.Get()) {
@@ -37,8 +43,8 @@ void GameCounts::OnCashChanged() {
 }
 
 void GameCounts::AppendTo(std::string& summary) const {
-  // Passengers and planes are not in the game yet: their counts stay 0 until they are.
-  summary += ",\"passengers_spawned\":0,\"passengers_checked_in\":" + std::to_string(checkedIn_) + ",\"flights\":0";
+  summary += ",\"passengers_spawned\":" + std::to_string(spawned_) +
+             ",\"passengers_checked_in\":" + std::to_string(checkedIn_) + ",\"flights\":" + std::to_string(flights_);
   summary += ",\"cash_collected\":";
   AppendJsonNumber(summary, cashCollected_);
   summary += ",\"cash\":";

@@ -15,7 +15,8 @@ class World;
 class XPResourceData;
 
 // What the game did in a run, for its summary line, counted from the game's own events and values:
-// the check-ins completed at every desk (their AfterCheckingEvent), the cash gained (every rise of
+// the passengers made by every spawner, the check-ins completed at every desk (their
+// AfterCheckingEvent), the take-offs of every plane, the cash gained (every rise of
 // the cash counter), and at the end the cash, the stars and the star level shown. It adds nothing
 // to the frame: it only listens.
 class GameCounts {
@@ -30,7 +31,9 @@ public:
   void AppendTo(std::string& summary) const;
 
 private:
+  void OnSpawned() { ++spawned_; }
   void OnCheckedIn() { ++checkedIn_; }
+  void OnTakeOff() { ++flights_; }
   void OnCashChanged();
 
   Handle<ResourceDataScriptable> cash_;
@@ -38,7 +41,9 @@ private:
   Handle<UIXPManager> levels_;
   float lastCash_ = 0.0f;
   double cashCollected_ = 0.0;
+  std::uint64_t spawned_ = 0;
   std::uint64_t checkedIn_ = 0;
+  std::uint64_t flights_ = 0;
   std::vector<Connection> connections_;
 };
 

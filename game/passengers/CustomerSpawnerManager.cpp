@@ -107,6 +107,7 @@ Customer& CustomerSpawnerManager::SpawnCustomer(const glm::vec3& position) {
   Node& passenger = GetWorld().Instantiate(tmpl, position, kNoRotation, customerParent);
   Customer& customer = *passenger.GetComponent<Customer>();
   customer.SetInitialData(*deskManager);
+  CustomerSpawnEvent.Invoke();
   return customer;
 }
 

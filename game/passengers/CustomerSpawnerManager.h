@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/core/Component.h"
+#include "platform/core/Event.h"
 
 namespace airport {
 
@@ -39,6 +40,8 @@ public:
   // --- state ---
   // The passengers made at the start, in the order of the start markers; later ones are not kept.
   std::vector<Handle<Customer>> SpawnedCustomerList;
+  // Raised after every passenger made, for observers (the run's counts).
+  Event<> CustomerSpawnEvent;
 
 private:
   static std::string CheckData(const CustomerSpawnerManager& spawner);

@@ -90,7 +90,9 @@ void CustomerState_Checking::TakePlace(QueuePoint* place) {
 void CustomerState_Checking::WalkToPlace() { m_HumanMover->SetDestination(&currentQueuePoint->GetNode()); }
 
 bool CustomerState_Checking::CanCheckin() const {
-  const Room* room = m_Customer->m_DeskManager->CurrentRoom;
+  // Read by inspection too, on a template or a passenger not yet given its desk.
+  const DeskManager* desk = m_Customer->m_DeskManager;
+  const Room* room = desk ? desk->CurrentRoom : nullptr;
   return room && currentQueueIndex_ >= 0 && currentQueueIndex_ < room->roomCapacity;
 }
 
