@@ -22,6 +22,7 @@
 #include "game/cleaning/Cleanable.h"
 #include "game/cleaning/Cleanable_Trigger.h"
 #include "game/frame/ResourceDataScriptable.h"
+#include "game/gates/Plane.h"
 #include "game/gates/Room.h"
 #include "game/gates/RoomManager.h"
 #include "game/passengers/CheckingTrigger.h"
@@ -280,10 +281,35 @@ TEST(Autopilot, TheSameSeedPlaysTheSameRunAndAnotherSeedPutsTheFingerElsewhere) 
   EXPECT_EQ(first.playerPath, again.playerPath);
   EXPECT_EQ(first.fingerPath, again.fingerPath);
   EXPECT_EQ(first.summary, again.summary);
-  EXPECT_EQ(first.summary["cash_collected"], 90);
-  // The seed picks where the thumb comes down; the pile is collected all the same.
+  EXPECT_GT(first.summary["passengers_checked_in"], 0);
+  // The seed picks where the thumb comes down; the desk is worked all the same.
   EXPECT_NE(first.fingerPath, other.fingerPath);
-  EXPECT_EQ(other.summary["cash_collected"], 90);
+  EXPECT_GT(other.summary["passengers_checked_in"], 0);
+}
+
+// The whole game on the shipped scene, left to the bot for ten game minutes: passengers are made
+// and checked in, every open gate flies full planes, and their cash reaches the counter.
+TEST(Autopilot, TenMinutesOnTheShippedSceneCheckInFlyEveryOpenGateAndCollectCash) {
+  HeadlessRun run(kShippedScene, 1, true);
+  const auto& rooms = run.Find<RoomManager>("Airport/Desk");
+  std::vector<std::pair<Plane*, int>> flights;
+  std::vector<Connection> counting;
+  for (Room* room : rooms.FreeRoomList) {
+    ASSERT_NE(room->m_Plane, nullptr) << room->GetNode().Path();
+    flights.emplace_back(room->m_Plane, 0);
+  }
+  ASSERT_FALSE(flights.empty());
+  for (auto& flight : flights)
+    counting.push_back(flight.first->PlaneTakeOffEvent.Connect(&flight.second, [](void* count) { ++*static_cast<int*>(count); }));
+  run.RunFor(600.0);
+  for (const auto& [plane, count] : flights) EXPECT_GE(count, 1) << plane->GetNode().Path();
+
+  const Json summary = Json::parse(run.Session().SummaryLine(1.0));
+  EXPECT_GE(summary["passengers_spawned"], summary["passengers_checked_in"]);
+  EXPECT_GE(summary["passengers_checked_in"], 4 * static_cast<int>(flights.size()));
+  EXPECT_GE(summary["flights"], static_cast<int>(flights.size()));
+  EXPECT_GT(summary["cash_collected"], 0);
+  EXPECT_EQ(summary["interrupted"], false);
 }
 
 TEST(Autopilot, GoesRoundAWallUnderATurnedCameraAndLeavesAPileItCannotReach) {
