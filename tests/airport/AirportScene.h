@@ -11,12 +11,14 @@
 
 namespace airport::testing {
 
-// The shipped scene started; its first frames have run.
+// The shipped scene started; its first frames have run. A test that queues passengers of its own
+// keeps the scene's spawner from starting.
 class AirportScene : public ::testing::Test {
 protected:
-  AirportScene() {
+  explicit AirportScene(bool scenePassengers = true) {
     const std::string problem = airport_.Start();
     EXPECT_EQ(problem, "");
+    if (!scenePassengers) At("Airport/Passengers").SetActive(false);
     if (problem.empty()) Run(0.1);
   }
 

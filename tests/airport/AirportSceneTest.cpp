@@ -27,7 +27,7 @@ using testing::AirportScene;
 
 class DeskOfTheAirport : public AirportScene {
 protected:
-  DeskOfTheAirport() {
+  DeskOfTheAirport() : AirportScene(false) {
     began_ = desk.BeforeCheckingEvent.Connect<&DeskOfTheAirport::OnBegan>(this);
     completed_ = desk.AfterCheckingEvent.Connect<&DeskOfTheAirport::OnCompleted>(this);
   }

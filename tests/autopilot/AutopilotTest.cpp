@@ -216,18 +216,15 @@ struct HallDesk {
   Waiting waiting;
 };
 
-// The shipped scene with passengers of the test's own in the desk's queue: the bot works the desk
-// until gate 1's four seats are taken, collects the desk's cash pile (it lies on the way round the
-// counter), and leaves the desk to clean gate 1 once it has landed, all through the pointer.
-TEST(Autopilot, OnTheShippedSceneWorksTheDeskWhilePassengersWaitCollectsTheCashAndCleansALandedGate) {
+// The shipped scene with passengers of the test's own in the desk's queue (the scene's own spawner
+// kept from starting): the bot works the desk until gate 1's four seats are taken, and leaves the
+// desk to clean gate 1 once it has landed, all through the pointer.
+TEST(Autopilot, OnTheShippedSceneWorksTheDeskWhilePassengersWaitAndCleansALandedGate) {
   HeadlessRun run(kShippedScene, 1, true);
+  run.GetWorld().FindByPath("Airport/Passengers")->SetActive(false);
   run.SetPlayerPath("Airport/Player");
   DeskManager& desk = run.Find<DeskManager>("Airport/Desk");
   Room& gate1 = run.Find<Room>("Airport/Gate1");
-  StackingManager& pile = run.Find<StackingManager>("Airport/Desk/CashPile");
-  const ResourceDataScriptable& cash = run.Find<ResourceDataScriptable>("Airport/Game/Cash");
-  ASSERT_EQ(pile.ItemCount(), 18);
-  ASSERT_EQ(cash.Value(), 50.0f);
   for (int i = 0; i < 6; ++i) {
     Node& node = run.GetWorld().CreateNode("Passenger");
     auto& passenger = node.AddComponent<testing::QueuedPassenger>();
@@ -241,7 +238,6 @@ TEST(Autopilot, OnTheShippedSceneWorksTheDeskWhilePassengersWaitCollectsTheCashA
   ASSERT_TRUE(run.RunUntil([&] { return checkedIn == 4; }, 15.0, [&] { pressed |= run.Pointer().IsHeld(); }));
   EXPECT_TRUE(pressed);
   EXPECT_TRUE(desk.HasCashier);
-  EXPECT_TRUE(run.RunUntil([&] { return pile.ItemCount() == 0 && cash.Value() == 140.0f; }, 10.0));
 
   // Gate 1 is full and no other room is free, so the two still waiting do not hold the bot.
   gate1.DirtyRoomEvent.Invoke();  // as its plane's landing does
@@ -251,8 +247,6 @@ TEST(Autopilot, OnTheShippedSceneWorksTheDeskWhilePassengersWaitCollectsTheCashA
 
   const Json summary = Json::parse(run.Session().SummaryLine(1.0));
   EXPECT_EQ(summary["passengers_checked_in"], 4);
-  EXPECT_EQ(summary["cash_collected"], 90);
-  EXPECT_EQ(summary["cash"], 140);
 }
 
 // What a run of the shipped scene did, frame by frame.

@@ -27,6 +27,8 @@
 #include "app/WindowApp.h"
 #include "game/frame/ResourceDataScriptable.h"
 #include "game/gates/Room.h"
+#include "game/stacking/Stackable.h"
+#include "game/stacking/StackingManager.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/TextLabel.h"
@@ -235,8 +237,14 @@ TEST_F(WindowTest, APressAndDragOfTheMouseWalksThePlayer) {
 
 TEST_F(WindowTest, WalkingOverTheCashPileCollectsItsCash) {
   Open();
-  auto& cash = *session->GetWorld().FindByPath("Airport/Game/Cash")->GetComponent<ResourceDataScriptable>();
-  auto& shown = *session->GetWorld().FindByPath("Airport/Game/Hud/CashPanel/Amount")->GetComponent<TextLabel>();
+  World& world = session->GetWorld();
+  // Six notes of 5 on the desk's pile, as passengers pay them.
+  StackingManager& pile = *world.FindByPath("Airport/Desk/CashPile")->GetComponent<StackingManager>();
+  for (int i = 0; i < 6; ++i)
+    pile.AddStackable(*world.Instantiate(*world.FindTemplate("Cash"), pile.GetNode().Position(), glm::quat(1, 0, 0, 0))
+                           .GetComponent<Stackable>());
+  auto& cash = *world.FindByPath("Airport/Game/Cash")->GetComponent<ResourceDataScriptable>();
+  auto& shown = *world.FindByPath("Airport/Game/Hud/CashPanel/Amount")->GetComponent<TextLabel>();
   const float before = cash.Value();
   EXPECT_EQ(shown.Text(), "50") << "a new game starts with 50";
   const glm::vec2 centre{270, 480};
@@ -246,7 +254,7 @@ TEST_F(WindowTest, WalkingOverTheCashPileCollectsItsCash) {
   Run(2.5);
   app->PointerReleased(centre + glm::vec2(22, 29));
   Run(1.0);
-  EXPECT_GE(cash.Value(), before + 18 * 5) << "all 18 notes of 5 in the pile";
+  EXPECT_GE(cash.Value(), before + 6 * 5) << "all 6 notes of 5 in the pile";
   EXPECT_NE(shown.Text(), "50") << "the counter shows it";
 }
 
