@@ -72,6 +72,14 @@ void GlWindow::WaitEvents(double seconds) { glfwWaitEventsTimeout(seconds); }
 void GlWindow::SwapBuffers() { glfwSwapBuffers(window_); }
 double GlWindow::Now() const { return glfwGetTime(); }
 
+int GlWindow::RefreshRate() const {
+  // A window on the desktop has no monitor of its own; it shows at the main one's rate.
+  GLFWmonitor* monitor = glfwGetWindowMonitor(window_);
+  if (!monitor) monitor = glfwGetPrimaryMonitor();
+  const GLFWvidmode* mode = monitor ? glfwGetVideoMode(monitor) : nullptr;
+  return mode && mode->refreshRate > 0 ? mode->refreshRate : 0;
+}
+
 glm::ivec2 GlWindow::FramebufferSize() const {
   glm::ivec2 size{0};
   glfwGetFramebufferSize(window_, &size.x, &size.y);

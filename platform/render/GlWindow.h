@@ -42,6 +42,8 @@ public:
   glm::ivec2 FramebufferSize() const;
   // Seconds since the window opened, from a steady clock.
   double Now() const;
+  // How many frames a second the display shows; 0 where it does not say (a virtual display).
+  int RefreshRate() const;
   // The GL driver's name, for reports.
   std::string Renderer() const;
 

@@ -5,7 +5,7 @@
 #include "platform/core/World.h"
 #include "platform/render/Font.h"
 #include "platform/render/Overlay.h"
-#include "platform/render/Renderer.h"
+#include "platform/render/RenderView.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/TextLabel.h"
 
