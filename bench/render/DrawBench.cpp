@@ -6,6 +6,8 @@
 // LP_NUM_THREADS=2 to see a small machine).
 #include <benchmark/benchmark.h>
 
+#include <sys/resource.h>
+
 #include <filesystem>
 #include <memory>
 
@@ -20,6 +22,13 @@
 
 namespace airport {
 namespace {
+
+double ProcessCpuSeconds() {
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  return static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
+         static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) * 1e-6;
+}
 
 Shape& AddShape(World& world, Node& parent, ShapeKind kind, glm::vec3 at, glm::vec3 size, Color colour) {
   Node& node = world.CreateNode("Part", &parent);
@@ -101,10 +110,14 @@ void DrawAirport(benchmark::State& state, bool grown) {
     const render::OffscreenTarget target(540, 960);
     for (int i = 0; i < 90; ++i) session.RunFrame();  // past the first frames, effects running
     const render::RenderView view = render::MakeRenderView(*session.Screen().Get(), 540, 960);
+    const double cpuStart = ProcessCpuSeconds();
     for (auto _ : state) {
       renderer.Draw(session.GetWorld(), view, target.Framebuffer());
       render::Renderer::Finish();
     }
+    // The software renderer's own threads are not in the benchmark's CPU time.
+    state.counters["cpu_ms_all_threads"] =
+        benchmark::Counter((ProcessCpuSeconds() - cpuStart) * 1e3, benchmark::Counter::kAvgIterations);
     const render::DrawList& drawn = renderer.LastDrawList();
     std::size_t instances = drawn.seeThrough.size();
     for (const auto& list : drawn.solids) instances += list.size();

@@ -46,6 +46,16 @@ Mesh Coarse(Mesh mesh) {
   }
 }
 
+Mesh ForShadow(Mesh mesh) {
+  switch (mesh) {
+    case Mesh::Cylinder: return Mesh::ShadowCylinder;
+    case Mesh::Tube: return Mesh::ShadowTube;
+    case Mesh::Sphere: return Mesh::ShadowSphere;
+    case Mesh::Dome: return Mesh::ShadowDome;
+    default: return mesh;
+  }
+}
+
 Frustum::Frustum(const glm::mat4& m) {
   // Each plane is a sum or difference of the matrix's last row and one other (Gribb and Hartmann).
   const glm::vec4 row[4] = {{m[0][0], m[1][0], m[2][0], m[3][0]},
@@ -62,6 +72,12 @@ Frustum::Frustum(const glm::mat4& m) {
 bool Frustum::Sees(const glm::vec3& centre, float radius) const {
   for (const glm::vec4& p : planes_)
     if (glm::dot(glm::vec3(p), centre) + p.w < -radius) return false;
+  return true;
+}
+
+bool Frustum::SeesSwept(const glm::vec3& from, const glm::vec3& to, float radius) const {
+  for (const glm::vec4& p : planes_)
+    if (std::max(glm::dot(glm::vec3(p), from), glm::dot(glm::vec3(p), to)) + p.w < -radius) return false;
   return true;
 }
 
@@ -131,9 +147,11 @@ void DrawList::Add(Mesh mesh, const Instance& instance, bool castsShadow, const 
     if (pass.camera.Sees(centre, radius)) seeThrough.push_back({seen, instance, distance});
     return;
   }
-  // A flat quad has no shadow to cast.
-  if (castsShadow && mesh != Mesh::Quad && pass.sun.Sees(centre, radius))
-    casters[static_cast<int>(Coarse(mesh))].push_back(instance);
+  // A flat quad has no shadow to cast. Shadows fall away from the sun down to the floor.
+  if (castsShadow && mesh != Mesh::Quad && pass.sun.Sees(centre, radius)) {
+    const glm::vec3 onFloor = centre - pass.views.toSun * (std::max(centre.y, 0.0f) / std::max(pass.views.toSun.y, 0.05f));
+    if (pass.camera.SeesSwept(centre, onFloor, radius)) casters[static_cast<int>(ForShadow(mesh))].push_back(instance);
+  }
   // Floor coverings lie on top of each other: the top one first hides the ones below.
   if (pass.camera.Sees(centre, radius))
     keyed_[static_cast<int>(seen)].push_back({mesh == Mesh::Quad ? -centre.y : distance, instance});

@@ -16,14 +16,20 @@ class World;
 namespace airport::render {
 
 // The unit meshes every shape is drawn with (a capsule is a tube and two domes). Round ones come
-// fine and coarse: coarse where they look small and in the shadow map, since a software renderer
-// spends most of a busy frame on the corners of shapes. Flat quads come last: the floor they make
-// is drawn after whatever stands on it.
-enum class Mesh { Box, Cylinder, Tube, Sphere, Dome, CoarseCylinder, CoarseTube, CoarseSphere, CoarseDome, Quad };
-inline constexpr int kMeshCount = 10;
+// in three makes: fine, coarse where they look small, and coarser still for the shadow map, since
+// a software renderer spends most of a busy frame on the corners of shapes. Flat quads come last:
+// the floor they make is drawn after whatever stands on it.
+enum class Mesh {
+  Box, Cylinder, Tube, Sphere, Dome,
+  CoarseCylinder, CoarseTube, CoarseSphere, CoarseDome,
+  ShadowCylinder, ShadowTube, ShadowSphere, ShadowDome,
+  Quad
+};
+inline constexpr int kMeshCount = 14;
 
-// The coarse make of a round mesh; any other mesh as it is.
+// The coarse make of a fine round mesh, and the shadow map's; any other mesh as it is.
 Mesh Coarse(Mesh mesh);
+Mesh ForShadow(Mesh mesh);
 
 struct Instance {
   glm::mat4 model{1.0f};
@@ -46,6 +52,8 @@ class Frustum {
 public:
   explicit Frustum(const glm::mat4& viewProjection);
   bool Sees(const glm::vec3& centre, float radius) const;
+  // Whether any of the ball of `radius` swept from `from` to `to` may be in sight.
+  bool SeesSwept(const glm::vec3& from, const glm::vec3& to, float radius) const;
 
 private:
   glm::vec4 planes_[6];
@@ -57,6 +65,7 @@ struct FrameViews {
   glm::vec3 focus{0.0f};  // the point the camera looks at (the player, in the game)
   glm::mat4 camera{1.0f};  // view-projection of the camera
   glm::mat4 sun{1.0f};     // view-projection of the shadow map
+  glm::vec3 toSun{0, 1, 0};  // unit
   float pixelsPerMetre = 1000.0f;  // how tall on the screen a metre looks a metre from the eye
 };
 
@@ -75,7 +84,7 @@ struct DrawList {
   // Per mesh, the solid instances the camera sees, nearest first (flat quads: the highest first),
   // so that the depth test spares the pixels of what lies behind or beneath them.
   std::array<std::vector<Instance>, kMeshCount> solids;
-  // Per mesh, the instances that cast a shadow into what the sun's view covers.
+  // Per mesh, the instances whose shadow may fall where the camera sees it.
   std::array<std::vector<Instance>, kMeshCount> casters;
   std::vector<SeeThroughInstance> seeThrough;  // that the camera sees, farthest first
   std::vector<ParticleInstance> particles;

@@ -23,9 +23,11 @@ constexpr int kShadowSize = 1024;
 const glm::vec4 kBackground{0.24f, 0.27f, 0.31f, 1.0f};  // the apron around the building
 // Round meshes: enough corners for a smooth outline at the size shapes have on a phone, few
 // enough that sixty passengers cost little (a software renderer sets up every triangle on one
-// thread). Coarse ones serve small shapes and shadows, whose outlines hardly show their corners.
-constexpr int kRoundSegments = 12, kSphereRings = 6;
-constexpr int kCoarseSegments = 8, kCoarseSphereRings = 4;
+// thread). Coarse ones serve small shapes, shadow ones the shadow map, where outlines are soft.
+struct RoundDetail {
+  int segments, sphereRings, domeRings;
+};
+constexpr RoundDetail kFine{12, 6, 3}, kCoarse{8, 4, 2}, kShadow{6, 3, 2};
 
 struct GpuMesh {
   GLuint vao = 0, vertices = 0, indices = 0;
@@ -95,14 +97,18 @@ namespace {
 MeshData BuildMesh(Mesh mesh) {
   switch (mesh) {
     case Mesh::Box: return BuildBox();
-    case Mesh::Cylinder: return BuildCylinder(kRoundSegments);
-    case Mesh::Tube: return BuildTube(kRoundSegments);
-    case Mesh::Sphere: return BuildSphere(kSphereRings, kRoundSegments);
-    case Mesh::Dome: return BuildDome(kSphereRings / 2, kRoundSegments);
-    case Mesh::CoarseCylinder: return BuildCylinder(kCoarseSegments);
-    case Mesh::CoarseTube: return BuildTube(kCoarseSegments);
-    case Mesh::CoarseSphere: return BuildSphere(kCoarseSphereRings, kCoarseSegments);
-    case Mesh::CoarseDome: return BuildDome(kCoarseSphereRings / 2, kCoarseSegments);
+    case Mesh::Cylinder: return BuildCylinder(kFine.segments);
+    case Mesh::Tube: return BuildTube(kFine.segments);
+    case Mesh::Sphere: return BuildSphere(kFine.sphereRings, kFine.segments);
+    case Mesh::Dome: return BuildDome(kFine.domeRings, kFine.segments);
+    case Mesh::CoarseCylinder: return BuildCylinder(kCoarse.segments);
+    case Mesh::CoarseTube: return BuildTube(kCoarse.segments);
+    case Mesh::CoarseSphere: return BuildSphere(kCoarse.sphereRings, kCoarse.segments);
+    case Mesh::CoarseDome: return BuildDome(kCoarse.domeRings, kCoarse.segments);
+    case Mesh::ShadowCylinder: return BuildCylinder(kShadow.segments);
+    case Mesh::ShadowTube: return BuildTube(kShadow.segments);
+    case Mesh::ShadowSphere: return BuildSphere(kShadow.sphereRings, kShadow.segments);
+    case Mesh::ShadowDome: return BuildDome(kShadow.domeRings, kShadow.segments);
     case Mesh::Quad: return BuildQuad();
   }
   return {};
@@ -241,7 +247,11 @@ bool Renderer::Init(const std::string& fontPath, std::string& error) {
 }
 
 void Renderer::Draw(const World& world, const RenderView& view, unsigned framebuffer) {
-  const FrameViews views{view.position, view.focus, view.projection * view.view, SunViewProjection(view, kToSun, kShadowSize),
+  const FrameViews views{view.position,
+                         view.focus,
+                         view.projection * view.view,
+                         SunViewProjection(view, kToSun, kShadowSize),
+                         kToSun,
                          view.projection[1][1] * 0.5f * static_cast<float>(view.height)};
   drawList_.Gather(world, views);
   UploadInstances();

@@ -98,23 +98,28 @@ TEST(DrawList, SeeThroughShapesComeFarthestFirstAndSolidsNearestFirst) {
 TEST(DrawList, WhatNoViewSeesIsLeftOut) {
   Scene s;
   s.Add("InView", ShapeKind::Box, {0, 0, 0});
-  s.Add("OffScreen", ShapeKind::Box, {0, 0, 40});
+  s.Add("ShadowInView", ShapeKind::Box, {0, 5, 24});
+  s.Add("ShadowOutOfView", ShapeKind::Box, {0, 5, -24});
   s.Add("FarAway", ShapeKind::Sphere, {300, 0, 0});
   s.world.Spawn(s.root);
-  // The camera sees the first 20 metres ahead; the sun sees out to 100 metres, all round.
+  // The camera sees 20 metres around the origin along z; the sun, low behind +z, sees out to 100
+  // metres all round and throws shadows towards -z.
   FrameViews views = SeeingAll({0, 10, -10});
   views.camera = glm::ortho(-10.0f, 10.0f, -10.0f, 10.0f, -20.0f, 20.0f);
   views.sun = glm::ortho(-100.0f, 100.0f, -100.0f, 100.0f, -100.0f, 100.0f);
+  views.toSun = glm::normalize(glm::vec3(0, 1, 1));
   DrawList d;
   d.Gather(s.world, views);
   ASSERT_EQ(s.Count(d, Mesh::Box), 1u);
   EXPECT_NEAR(d.solids[static_cast<int>(Mesh::Box)][0].model[3][2], 0.0f, 1e-5f);
-  EXPECT_EQ(d.casters[static_cast<int>(Mesh::Box)].size(), 2u) << "off the screen, its shadow may still fall in view";
+  const auto& casters = d.casters[static_cast<int>(Mesh::Box)];
+  ASSERT_EQ(casters.size(), 2u) << "off the screen, a shadow may still fall in view";
+  EXPECT_NEAR(casters[1].model[3][2], 24.0f, 1e-5f);
   EXPECT_EQ(s.Count(d, Mesh::Sphere), 0u);
-  EXPECT_TRUE(d.casters[static_cast<int>(Mesh::Sphere)].empty());
+  EXPECT_TRUE(d.casters[static_cast<int>(Mesh::ShadowSphere)].empty());
 }
 
-TEST(DrawList, RoundShapesThatLookSmallAndAllShadowsAreCoarse) {
+TEST(DrawList, RoundShapesThatLookSmallAreCoarseAndShadowsCoarserStill) {
   Scene s;
   s.Add("Near", ShapeKind::Sphere, {0, 0, 0}).size = glm::vec3(0.5f);
   s.Add("Far", ShapeKind::Sphere, {0, 0, 60}).size = glm::vec3(0.5f);
@@ -127,8 +132,8 @@ TEST(DrawList, RoundShapesThatLookSmallAndAllShadowsAreCoarse) {
   EXPECT_EQ(s.Count(d, Mesh::Sphere), 1u);
   EXPECT_EQ(s.Count(d, Mesh::CoarseSphere), 1u);
   EXPECT_EQ(s.Count(d, Mesh::Box), 1u) << "a box has no coarser make";
-  EXPECT_EQ(d.casters[static_cast<int>(Mesh::CoarseSphere)].size(), 2u);
-  EXPECT_TRUE(d.casters[static_cast<int>(Mesh::Sphere)].empty());
+  EXPECT_EQ(d.casters[static_cast<int>(Mesh::ShadowSphere)].size(), 2u);
+  EXPECT_EQ(d.casters[static_cast<int>(Mesh::Box)].size(), 1u);
 }
 
 // The game's camera: 19 metres up and 13 behind the player, looking at the player's chest; walls
