@@ -14,7 +14,7 @@ namespace airport {
 namespace {
 
 // One JSON line, like the headless run's, with what the window cost.
-std::string Summary(double gameSeconds, const PlayReport& report, int frameRateCap) {
+std::string Summary(double gameSeconds, const PlayReport& report) {
   const double wall = report.wallSeconds;
   std::string line = "{\"game_seconds\":";
   AppendSeconds(line, gameSeconds);
@@ -22,11 +22,13 @@ std::string Summary(double gameSeconds, const PlayReport& report, int frameRateC
   AppendJsonNumber(line, wall);
   line += ",\"frames_per_wall_second\":";
   AppendJsonNumber(line, wall > 0.0 ? static_cast<double>(report.frames) / wall : 0.0);
-  line += ",\"frame_rate_cap\":" + std::to_string(frameRateCap) + ",\"cpu_seconds\":";
+  line += ",\"frame_rate_cap\":" + std::to_string(report.frameRateCap) + ",\"cpu_seconds\":";
   AppendJsonNumber(line, report.cpuSeconds);
   line += ",\"cpu_per_wall_second\":";
   AppendJsonNumber(line, wall > 0.0 ? report.cpuSeconds / wall : 0.0);
-  line += "}\n";
+  line += ",\"renderer\":";
+  AppendJsonText(line, report.renderer);
+  line += ",\"samples\":" + std::to_string(report.samples) + "}\n";
   return line;
 }
 
@@ -46,7 +48,7 @@ int RunWindow(GameSession& session, const Options& options) {
   } else {
     PlayReport report;
     if (app.Play(options.seconds, report, error)) {
-      if (options.seconds > 0.0) std::fputs(Summary(session.GetWorld().Time(), report, app.FrameRateCap()).c_str(), stdout);
+      if (options.seconds > 0.0) std::fputs(Summary(session.GetWorld().Time(), report).c_str(), stdout);
       return 0;
     }
   }

@@ -66,12 +66,15 @@ void WindowApp::WaitForFrameStart(render::FramePacer& pacer) {
 }
 
 bool WindowApp::Play(double seconds, PlayReport& report, std::string& error) {
-  render::FramePacer pacer(FrameRateCap());
+  report = PlayReport{};
+  report.frameRateCap = FrameRateCap();
+  report.renderer = window_.Renderer();
+  report.samples = window_.Samples();
+  render::FramePacer pacer(report.frameRateCap);
   const World& world = session_.GetWorld();
   const double cpuStart = CpuSeconds();
   const double wallStart = window_.Now();
   double last = wallStart;
-  report = PlayReport{};
   while (!window_.ShouldClose() && !(seconds > 0.0 && IsDue(seconds, world.Time()))) {
     WaitForFrameStart(pacer);
     FollowWindowSize();

@@ -20,6 +20,9 @@ struct PlayReport {
   std::uint64_t frames = 0;
   double wallSeconds = 0.0;
   double cpuSeconds = 0.0;  // every thread of the program, the GL driver's included
+  int frameRateCap = 0;
+  std::string renderer;     // the GL driver
+  int samples = 0;          // per pixel of the window's picture
 };
 
 // The game in a window: the frame loop runs on real frame time (a long frame counts as at most a
@@ -43,8 +46,6 @@ public:
   // Runs frames until the window is closed or, with `seconds` above 0, until that much game time
   // has passed; false with the reason when a frame fails.
   bool Play(double seconds, PlayReport& report, std::string& error);
-  // The frames a second that Play keeps to.
-  int FrameRateCap() const;
   // Runs `seconds` of the session's frames of `frameTime` (at least one frame), draws the last one
   // and writes it as a PNG; false with the reason when the picture cannot be made.
   bool Screenshot(const std::string& file, double seconds, float frameTime, std::string& error);
@@ -57,6 +58,7 @@ public:
 private:
   void OnDraw() override;  // step 7 of the frame
   void FollowWindowSize();
+  int FrameRateCap() const;
   void WaitForFrameStart(render::FramePacer& pacer);
 
   GameSession& session_;

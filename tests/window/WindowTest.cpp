@@ -284,7 +284,9 @@ TEST(WindowProgram, WritesTheScreenshotAskedFor) {
   EXPECT_EQ(picture.height, 400);
 }
 
-TEST(WindowProgram, KeepsToSixtyFramesASecondOnADisplayThatDoesNotSayItsRate) {
+// The virtual display shows frames as fast as they come and does not say its rate; its GL draws
+// in software.
+TEST(WindowProgram, KeepsToSixtyFramesASecondAndDrawsWithoutMultisamplingInSoftware) {
   testing::TempDir temp;
   const Outcome run =
       RunProgram({"--save-dir", (temp.Path() / "save").string(), "--window", "270x480", "--seconds", "2"}, true, temp.Path());
@@ -292,9 +294,11 @@ TEST(WindowProgram, KeepsToSixtyFramesASecondOnADisplayThatDoesNotSayItsRate) {
   EXPECT_EQ(SummaryNumber(run.out, "frame_rate_cap"), 60) << run.out;
   EXPECT_GE(SummaryNumber(run.out, "game_seconds"), 2.0) << run.out;
   const double rate = SummaryNumber(run.out, "frames_per_wall_second");
-  EXPECT_LE(rate, 60.0 * 1.02) << "the virtual display shows frames as fast as they come: the timer holds them";
+  EXPECT_LE(rate, 60.0 * 1.02) << "the timer holds them";
   EXPECT_GT(rate, 0.0) << run.out;
   EXPECT_GT(SummaryNumber(run.out, "cpu_seconds"), 0.0) << run.out;
+  EXPECT_NE(run.out.find("\"renderer\":\"llvmpipe"), std::string::npos) << run.out;
+  EXPECT_EQ(SummaryNumber(run.out, "samples"), 0) << "a software renderer draws without multisampling";
 }
 
 TEST(WindowProgram, WithoutADisplaySaysSoInOneLineWithTheHeadlessWay) {
