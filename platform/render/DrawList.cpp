@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "platform/core/World.h"
 #include "platform/fx/ParticleEffect.h"
