@@ -100,7 +100,8 @@ private:
   std::array<std::vector<Keyed>, kMeshCount> keyed_;
   void Visit(const Node& node, const Pass& pass);
   void AddShape(const Shape& shape, const glm::mat4& toWorld, const Pass& pass);
-  void Add(Mesh mesh, const Instance& instance, bool castsShadow, const Pass& pass);
+  // One part of a shape, drawn with `mesh` or, when the shape looks `small`, its coarse make.
+  void Add(Mesh mesh, const Instance& instance, const Shape& shape, bool small, const Pass& pass);
 };
 
 // Whether a box shape marked to cut away, placed by `model` (the unit box to the world), stands

@@ -5,10 +5,6 @@
 namespace airport::render {
 
 double FramePacer::DelayBeforeFrame(double now) {
-  if (!started_) {
-    started_ = true;
-    nextStart_ = now;
-  }
   const double delay = std::max(0.0, nextStart_ - now);
   // The frame after this one is due a period after this one starts, however late this one is.
   nextStart_ = std::max(nextStart_, now) + period_;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <limits>
+
 namespace airport::render {
 
 // Keeps a window from drawing faster than its display shows. Where the driver waits for the
@@ -17,8 +19,7 @@ public:
 
 private:
   double period_;
-  double nextStart_ = 0.0;
-  bool started_ = false;
+  double nextStart_ = -std::numeric_limits<double>::infinity();  // the first frame starts at once
 };
 
 }  // namespace airport::render

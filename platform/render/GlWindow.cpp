@@ -13,7 +13,7 @@ std::string lastGlfwError;
 void KeepError(int /*code*/, const char* description) { lastGlfwError = description ? description : "unknown"; }
 
 // A window whose context is current, with `samples` to a pixel (0: none); null when none can be made.
-GLFWwindow* CreateWindow(glm::ivec2 size, const std::string& title, int samples) {
+GLFWwindow* MakeContextWindow(glm::ivec2 size, const std::string& title, int samples) {
   glfwWindowHint(GLFW_CONTEXT_CREATION_API, GLFW_NATIVE_CONTEXT_API);
   glfwWindowHint(GLFW_SAMPLES, samples);
   GLFWwindow* window = glfwCreateWindow(size.x, size.y, title.c_str(), nullptr, nullptr);
@@ -60,12 +60,12 @@ bool GlWindow::Open(glm::ivec2 size, const std::string& title, bool visible, std
   glfwWindowHint(GLFW_CONTEXT_VERSION_MINOR, 0);
   glfwWindowHint(GLFW_RESIZABLE, GLFW_TRUE);
   glfwWindowHint(GLFW_VISIBLE, GLFW_FALSE);  // shown once its drawing is settled
-  window_ = CreateWindow(size, title, visible ? 4 : 0);
+  window_ = MakeContextWindow(size, title, visible ? 4 : 0);
   if (window_ && visible && IsSoftwareRenderer(Renderer())) {
     // A software renderer shades every sample: smooth edges would cost it more than the whole
     // scene does.
     glfwDestroyWindow(window_);
-    window_ = CreateWindow(size, title, 0);
+    window_ = MakeContextWindow(size, title, 0);
   }
   if (!window_) {
     error = "no OpenGL ES 3.0 window can be made (" + lastGlfwError + ")";

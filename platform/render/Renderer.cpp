@@ -45,7 +45,7 @@ struct Renderer::Gpu {
   GLint overlayScreen[kFillCount] = {}, overlayAtlas[kFillCount] = {};
 
   GpuMesh meshes[kMeshCount];
-  GLuint instances = 0;  // per-instance model matrix and colour, refilled each draw call
+  GLuint instances = 0;  // per-instance model matrix and colour, refilled each frame
   GLuint particleVao = 0, particleCorners = 0, particleInstances = 0;
   GLuint overlayVao = 0, overlayVertices = 0;
   GLuint atlas = 0;
