@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include <sys/resource.h>
+
 #include "app/GameSession.h"
 #include "platform/camera/Camera.h"
 #include "platform/camera/MainCamera.h"
@@ -37,16 +39,45 @@ void WindowApp::FollowWindowSize() {
   session_.Screen().SetScreenSize(size);
 }
 
-bool WindowApp::Play(std::string& error) {
-  double last = window_.Now();
+namespace {
+
+// Processor seconds of every thread of the program so far.
+double CpuSeconds() {
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  const auto seconds = [](const timeval& t) { return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_usec) * 1e-6; };
+  return seconds(usage.ru_utime) + seconds(usage.ru_stime);
+}
+
+}  // namespace
+
+int WindowApp::FrameRateCap() const {
+  const int refresh = window_.RefreshRate();
+  return refresh > 0 ? refresh : kUnknownRefreshRate;
+}
+
+void WindowApp::WaitForFrameStart(render::FramePacer& pacer) {
+  // Waiting for events rather than sleeping: input that comes meanwhile is taken at once.
+  const double now = window_.Now();
+  const double start = now + pacer.DelayBeforeFrame(now);
+  for (double t = now; t < start; t = window_.Now()) window_.WaitEvents(start - t);
+  window_.PollEvents();
+}
+
+bool WindowApp::Play(PlayReport& report, std::string& error) {
+  report = PlayReport{};
+  report.frameRateCap = FrameRateCap();
+  report.renderer = window_.Renderer();
+  report.samples = window_.Samples();
+  render::FramePacer pacer(report.frameRateCap);
+  const double cpuStart = CpuSeconds();
+  const double wallStart = window_.Now();
+  double last = wallStart;
   while (!window_.ShouldClose() && !session_.Done()) {
+    WaitForFrameStart(pacer);
+    FollowWindowSize();
     const glm::ivec2 size = window_.FramebufferSize();
     const bool drawn = size.x > 0 && size.y > 0;  // not while minimised: then the game goes on unseen
-    if (drawn)
-      window_.PollEvents();
-    else
-      window_.WaitEvents(1.0 / 60.0);
-    FollowWindowSize();
     const double now = window_.Now();
     const float frame = std::min(static_cast<float>(now - last), kLongestFrame);
     last = now;
@@ -56,7 +87,10 @@ bool WindowApp::Play(std::string& error) {
       return false;
     }
     if (drawn) window_.SwapBuffers();
+    ++report.frames;
   }
+  report.wallSeconds = window_.Now() - wallStart;
+  report.cpuSeconds = CpuSeconds() - cpuStart;
   return true;
 }
 

@@ -1,5 +1,6 @@
 #include "game/player/PlayerTypes.h"
 
+#include "game/player/JoystickView.h"
 #include "game/player/PlayerAnimator.h"
 #include "game/player/PlayerMover.h"
 #include "game/player/TouchInputManager.h"
@@ -8,6 +9,7 @@ namespace airport {
 
 void RegisterPlayerTypes(ComponentRegistry& registry) {
   registry.Register<TouchInputManager>();
+  registry.Register<JoystickView>();
   registry.Register<PlayerMover>();
   registry.Register<PlayerAnimator>();
 }

@@ -4,7 +4,7 @@ namespace airport {
 
 class ComponentRegistry;
 
-// The joystick, the player's mover and its animator, for scene files.
+// The joystick and its view, the player's mover and its animator, for scene files.
 void RegisterPlayerTypes(ComponentRegistry& registry);
 
 }  // namespace airport

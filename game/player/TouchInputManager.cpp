@@ -29,6 +29,8 @@ void TouchInputManager::OnCreate() {
   if (!pointer_) GetWorld().Log().Write("TouchInputManager on '" + GetNode().Path() + "': the world has no pointer input");
 }
 
+bool TouchInputManager::IsTouching() const { return pointer_ && pointer_->IsHeld(); }
+
 void TouchInputManager::OnFrame() {
   if (!pointer_) return;
   const glm::vec3 point = m_Camera->ScreenToViewportPoint(glm::vec3(pointer_->Position(), 0.0f));

@@ -21,6 +21,9 @@ public:
   void OnCreate() override;
   void OnFrame() override;
 
+  // Whether the finger (the mouse button) is down this frame: the joystick is in use.
+  bool IsTouching() const;
+
   // --- designer data ---
   Camera* m_Camera = nullptr;
   float radius = 0.1f;

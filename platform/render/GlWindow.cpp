@@ -12,6 +12,21 @@ namespace {
 std::string lastGlfwError;
 void KeepError(int /*code*/, const char* description) { lastGlfwError = description ? description : "unknown"; }
 
+// A window whose context is current, with `samples` to a pixel (0: none); null when none can be made.
+GLFWwindow* MakeContextWindow(glm::ivec2 size, const std::string& title, int samples) {
+  glfwWindowHint(GLFW_CONTEXT_CREATION_API, GLFW_NATIVE_CONTEXT_API);
+  glfwWindowHint(GLFW_SAMPLES, samples);
+  GLFWwindow* window = glfwCreateWindow(size.x, size.y, title.c_str(), nullptr, nullptr);
+  if (!window) {
+    // Some drivers make GL ES contexts only through EGL.
+    glfwWindowHint(GLFW_CONTEXT_CREATION_API, GLFW_EGL_CONTEXT_API);
+    glfwWindowHint(GLFW_SAMPLES, 0);
+    window = glfwCreateWindow(size.x, size.y, title.c_str(), nullptr, nullptr);
+  }
+  if (window) glfwMakeContextCurrent(window);
+  return window;
+}
+
 bool Named(const char* variable) {
   const char* value = std::getenv(variable);
   return value && *value;
@@ -44,21 +59,20 @@ bool GlWindow::Open(glm::ivec2 size, const std::string& title, bool visible, std
   glfwWindowHint(GLFW_CONTEXT_VERSION_MAJOR, 3);
   glfwWindowHint(GLFW_CONTEXT_VERSION_MINOR, 0);
   glfwWindowHint(GLFW_RESIZABLE, GLFW_TRUE);
-  glfwWindowHint(GLFW_VISIBLE, visible ? GLFW_TRUE : GLFW_FALSE);
-  glfwWindowHint(GLFW_SAMPLES, visible ? 4 : 0);
-  window_ = glfwCreateWindow(size.x, size.y, title.c_str(), nullptr, nullptr);
-  if (!window_) {
-    // Some drivers make GL ES contexts only through EGL.
-    glfwWindowHint(GLFW_CONTEXT_CREATION_API, GLFW_EGL_CONTEXT_API);
-    glfwWindowHint(GLFW_SAMPLES, 0);
-    window_ = glfwCreateWindow(size.x, size.y, title.c_str(), nullptr, nullptr);
+  glfwWindowHint(GLFW_VISIBLE, GLFW_FALSE);  // shown once its drawing is settled
+  window_ = MakeContextWindow(size, title, visible ? 4 : 0);
+  if (window_ && visible && IsSoftwareRenderer(Renderer())) {
+    // A software renderer shades every sample: smooth edges would cost it more than the whole
+    // scene does.
+    glfwDestroyWindow(window_);
+    window_ = MakeContextWindow(size, title, 0);
   }
   if (!window_) {
     error = "no OpenGL ES 3.0 window can be made (" + lastGlfwError + ")";
     glfwTerminate();
     return false;
   }
-  glfwMakeContextCurrent(window_);
+  if (visible) glfwShowWindow(window_);
   glfwSwapInterval(1);
   glfwSetWindowUserPointer(window_, this);
   glfwSetMouseButtonCallback(window_, &OnButton);
@@ -72,10 +86,30 @@ void GlWindow::WaitEvents(double seconds) { glfwWaitEventsTimeout(seconds); }
 void GlWindow::SwapBuffers() { glfwSwapBuffers(window_); }
 double GlWindow::Now() const { return glfwGetTime(); }
 
+int GlWindow::RefreshRate() const {
+  // A window on the desktop has no monitor of its own; it shows at the main one's rate.
+  GLFWmonitor* monitor = glfwGetWindowMonitor(window_);
+  if (!monitor) monitor = glfwGetPrimaryMonitor();
+  const GLFWvidmode* mode = monitor ? glfwGetVideoMode(monitor) : nullptr;
+  return mode && mode->refreshRate > 0 ? mode->refreshRate : 0;
+}
+
 glm::ivec2 GlWindow::FramebufferSize() const {
   glm::ivec2 size{0};
   glfwGetFramebufferSize(window_, &size.x, &size.y);
   return size;
+}
+
+bool IsSoftwareRenderer(const std::string& name) {
+  for (const char* software : {"llvmpipe", "softpipe", "Software Rasterizer"})
+    if (name.find(software) != std::string::npos) return true;
+  return false;
+}
+
+int GlWindow::Samples() const {
+  GLint samples = 0;
+  glGetIntegerv(GL_SAMPLES, &samples);
+  return samples;
 }
 
 std::string GlWindow::Renderer() const {

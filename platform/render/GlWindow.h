@@ -18,7 +18,11 @@ public:
   virtual void PointerReleased(glm::vec2 screen) = 0;
 };
 
+// Whether a GL driver of that name draws on the processor (Mesa's llvmpipe and its kin).
+bool IsSoftwareRenderer(const std::string& name);
+
 // A desktop window with a GL ES 3.0 context (GLFW), current on this thread while it is open.
+// Visible windows smooth their edges with multisampling, unless the driver draws in software.
 class GlWindow {
 public:
   GlWindow() = default;
@@ -42,8 +46,12 @@ public:
   glm::ivec2 FramebufferSize() const;
   // Seconds since the window opened, from a steady clock.
   double Now() const;
+  // How many frames a second the display shows; 0 where it does not say (a virtual display).
+  int RefreshRate() const;
   // The GL driver's name, for reports.
   std::string Renderer() const;
+  // Samples per pixel of the window's picture (0: edges are not smoothed).
+  int Samples() const;
 
 private:
   static void OnButton(GLFWwindow* w, int button, int action, int mods);

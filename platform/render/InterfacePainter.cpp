@@ -1,12 +1,14 @@
 #include "platform/render/InterfacePainter.h"
 
+#include <glm/common.hpp>
+
 #include <algorithm>
 #include <string_view>
 
 #include "platform/core/World.h"
 #include "platform/render/Font.h"
 #include "platform/render/Overlay.h"
-#include "platform/render/Renderer.h"
+#include "platform/render/RenderView.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/TextLabel.h"
 
@@ -60,6 +62,12 @@ void PaintImage(const Image& image, float fill, const UiBox& box, float opacity,
     overlay.Quad(box.min, max, colour, Fill::Solid);
 }
 
+// How far inside the screen's edges world canvases keep, as a part of its shorter side.
+constexpr float kEdgeMargin = 0.012f;
+
+// Whether a rect hangs from the top edge of its parent and nowhere else.
+bool PinnedToTop(const UiRect& rect) { return rect.anchorMin.y >= 1.0f && rect.anchorMax.y >= 1.0f; }
+
 void PaintLabel(const TextLabel& label, const UiBox& box, float opacity, float scale, const Font& font, Overlay& overlay) {
   glm::vec4 colour = label.Colour();
   colour.a *= opacity;
@@ -83,7 +91,7 @@ void InterfacePainter::Collect(const Node& node, const RenderView& view) {
   }
   const glm::vec2 screen{static_cast<float>(view.width), static_cast<float>(view.height)};
   if (!canvas->worldSpace) {
-    placed_.push_back({canvas, UiBox{{0.0f, 0.0f}, screen}, ui_layout::ScreenScale(*canvas, screen), 0.0f});
+    placed_.push_back({canvas, UiBox{{0.0f, 0.0f}, screen}, ui_layout::ScreenScale(*canvas, screen), 0.0f, 1.0f});
     return;
   }
   // A world canvas faces the screen, centred where its node appears, at the size its distance gives.
@@ -93,9 +101,34 @@ void InterfacePainter::Collect(const Node& node, const RenderView& view) {
   const float pixelsPerMetre = view.projection[1][1] * 0.5f * screen.y / clip.w;
   const float scale = canvas->worldUnitSize * pixelsPerMetre;
   const glm::vec2 half = canvas->referenceSize * scale * 0.5f;
-  const UiBox box{at - half, at + half};
-  if (box.max.x < 0.0f || box.max.y < 0.0f || box.min.x > screen.x || box.min.y > screen.y) return;
-  placed_.push_back({canvas, box, scale, clip.w});
+  placed_.push_back({canvas, UiBox{at - half, at + half}, scale, clip.w, 1.0f});
+}
+
+UiBox InterfacePainter::FreeArea(glm::vec2 screen) const {
+  const float margin = kEdgeMargin * std::min(screen.x, screen.y);
+  UiBox room{glm::vec2(margin), screen - margin};
+  for (const Placed& p : placed_) {
+    if (p.canvas->worldSpace) continue;
+    for (const Node* child : p.canvas->GetNode().Children()) {
+      const UiRect* rect = child->GetComponent<UiRect>();
+      if (!child->ActiveInHierarchy() || !rect || !PinnedToTop(*rect)) continue;
+      room.max.y = std::min(room.max.y, ui_layout::Place(rect, p.box, p.scale).min.y - margin);
+    }
+  }
+  return room;
+}
+
+void InterfacePainter::KeepInside(Placed& placed, const UiBox& room) {
+  const glm::vec2 size = placed.box.Size(), roomSize = glm::max(room.Size(), glm::vec2(1.0f));
+  if (size.x <= 0.0f || size.y <= 0.0f) return;
+  const float shrink = std::min({1.0f, roomSize.x / size.x, roomSize.y / size.y});
+  const glm::vec2 centre = (placed.box.min + placed.box.max) * 0.5f, half = size * shrink * 0.5f;
+  const glm::vec2 moved = glm::clamp(centre, room.min + half, glm::max(room.max - half, room.min + half));
+  placed.box = UiBox{moved - half, moved + half};
+  placed.scale *= shrink;
+  // Moved by up to its size it shows whole; from there it fades out by the time it has moved twice that.
+  const glm::vec2 push = glm::abs(moved - centre) / (half * 2.0f);
+  placed.opacity = std::clamp(2.0f - std::max(push.x, push.y), 0.0f, 1.0f);
 }
 
 void InterfacePainter::Paint(const World& world, const RenderView& view, const Font& font, Overlay& overlay) {
@@ -107,12 +140,16 @@ void InterfacePainter::Paint(const World& world, const RenderView& view, const F
     if (a.canvas->worldSpace) return a.depth > b.depth;
     return a.canvas->order < b.canvas->order;
   });
+  const UiBox room = FreeArea({static_cast<float>(view.width), static_cast<float>(view.height)});
+  for (Placed& p : placed_)
+    if (p.canvas->worldSpace) KeepInside(p, room);
   const ComponentType& imageType = ComponentTypeOf<Image>();
   const ComponentType& fillType = ComponentTypeOf<FillImage>();
   const ComponentType& labelType = ComponentTypeOf<TextLabel>();
   for (const Placed& p : placed_) {
+    if (p.opacity <= 0.0f) continue;
     // The canvas node's own box is the placed one; its rect, if any, sizes the children.
-    ui_layout::Walk(p.canvas->GetNode(), p.box, p.scale, 1.0f,
+    ui_layout::Walk(p.canvas->GetNode(), p.box, p.scale, p.opacity,
                     [&](const Node& node, const UiBox& box, float scale, float opacity) {
       if (opacity <= 0.0f) return;
       for (const auto& c : node.Components()) {

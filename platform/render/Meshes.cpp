@@ -37,7 +37,7 @@ MeshData BuildBox() {
   return m;
 }
 
-MeshData BuildCylinder(int segments) {
+MeshData BuildTube(int segments) {
   MeshData m;
   const float step = glm::two_pi<float>() / static_cast<float>(segments);
   // Side: a ring of vertex pairs with outward normals.
@@ -53,7 +53,12 @@ MeshData BuildCylinder(int segments) {
     m.indices.insert(m.indices.end(), {b, static_cast<std::uint16_t>(b + 1), static_cast<std::uint16_t>(b + 3),
                                        b, static_cast<std::uint16_t>(b + 3), static_cast<std::uint16_t>(b + 2)});
   }
-  // Caps.
+  return m;
+}
+
+MeshData BuildCylinder(int segments) {
+  MeshData m = BuildTube(segments);
+  const float step = glm::two_pi<float>() / static_cast<float>(segments);
   for (float side : {1.0f, -1.0f}) {
     const glm::vec3 n{0.0f, side, 0.0f};
     const std::uint16_t centre = AddVertex(m, n * 0.5f, n);
@@ -73,26 +78,37 @@ MeshData BuildCylinder(int segments) {
   return m;
 }
 
-MeshData BuildSphere(int rings, int segments) {
+namespace {
+
+// Rings of a sphere of diameter 1 from its top pole down to `lowest` (radians from the top): the
+// whole sphere at pi, the top half at pi / 2.
+MeshData BuildSpherePart(int rings, int segments, float lowest) {
   MeshData m;
   for (int r = 0; r <= rings; ++r) {
-    const float polar = glm::pi<float>() * static_cast<float>(r) / static_cast<float>(rings);
+    const float polar = lowest * static_cast<float>(r) / static_cast<float>(rings);
     for (int s = 0; s <= segments; ++s) {
       const float a = glm::two_pi<float>() * static_cast<float>(s) / static_cast<float>(segments);
       const glm::vec3 n{std::sin(polar) * std::cos(a), std::cos(polar), std::sin(polar) * std::sin(a)};
       AddVertex(m, n * 0.5f, n);
     }
   }
+  const bool reachesBottom = lowest >= glm::pi<float>() - 1e-4f;
   const int row = segments + 1;
   for (int r = 0; r < rings; ++r)
     for (int s = 0; s < segments; ++s) {
       const auto top = static_cast<std::uint16_t>(r * row + s), bottom = static_cast<std::uint16_t>((r + 1) * row + s);
       // At the poles one of the two triangles has no area.
       if (r > 0) m.indices.insert(m.indices.end(), {top, static_cast<std::uint16_t>(top + 1), static_cast<std::uint16_t>(bottom + 1)});
-      if (r < rings - 1) m.indices.insert(m.indices.end(), {top, static_cast<std::uint16_t>(bottom + 1), bottom});
+      if (r < rings - 1 || !reachesBottom) m.indices.insert(m.indices.end(), {top, static_cast<std::uint16_t>(bottom + 1), bottom});
     }
   return m;
 }
+
+}  // namespace
+
+MeshData BuildSphere(int rings, int segments) { return BuildSpherePart(rings, segments, glm::pi<float>()); }
+
+MeshData BuildDome(int rings, int segments) { return BuildSpherePart(rings, segments, glm::half_pi<float>()); }
 
 MeshData BuildQuad() {
   MeshData m;

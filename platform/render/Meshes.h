@@ -17,7 +17,9 @@ struct MeshData {
 
 MeshData BuildBox();                     // 1 x 1 x 1
 MeshData BuildCylinder(int segments);    // diameter 1, height 1, along y
+MeshData BuildTube(int segments);        // that cylinder's side, open at both ends
 MeshData BuildSphere(int rings, int segments);  // diameter 1
+MeshData BuildDome(int rings, int segments);    // the top half of that sphere, open below
 MeshData BuildQuad();                    // 1 x 1 in the x-z plane, facing +y
 
 }  // namespace airport::render

@@ -4,24 +4,31 @@
 
 namespace airport::render {
 
-void Overlay::Corner(glm::vec2 p, glm::vec2 uv, const glm::vec4& colour, Fill fill, const glm::vec4& box) {
-  vertices_.push_back({p, uv, colour, box, static_cast<float>(fill)});
+void Overlay::Begin(Fill fill) {
+  if (runs_.empty() || runs_.back().fill != fill) runs_.push_back({fill, vertices_.size(), 0});
+  runs_.back().count += 6;
+}
+
+void Overlay::Corner(glm::vec2 p, glm::vec2 uv, const glm::vec4& colour, const glm::vec4& box) {
+  vertices_.push_back({p, uv, colour, box});
 }
 
 void Overlay::Quad(glm::vec2 min, glm::vec2 max, const glm::vec4& colour, Fill fill) {
-  Corner(min, {0, 0}, colour, fill);
-  Corner({max.x, min.y}, {1, 0}, colour, fill);
-  Corner(max, {1, 1}, colour, fill);
-  Corner(min, {0, 0}, colour, fill);
-  Corner(max, {1, 1}, colour, fill);
-  Corner({min.x, max.y}, {0, 1}, colour, fill);
+  Begin(fill);
+  Corner(min, {0, 0}, colour);
+  Corner({max.x, min.y}, {1, 0}, colour);
+  Corner(max, {1, 1}, colour);
+  Corner(min, {0, 0}, colour);
+  Corner(max, {1, 1}, colour);
+  Corner({min.x, max.y}, {0, 1}, colour);
 }
 
 void Overlay::RoundedBox(glm::vec2 min, glm::vec2 max, float radius, const glm::vec4& colour) {
   const glm::vec2 half = (max - min) * 0.5f;
   const glm::vec4 box{half, std::clamp(radius, 0.0f, std::min(half.x, half.y)), 0.0f};
   const glm::vec2 corners[6] = {min, {max.x, min.y}, max, min, max, {min.x, max.y}};
-  for (const glm::vec2& c : corners) Corner(c, c - (min + half), colour, Fill::Rounded, box);
+  Begin(Fill::Rounded);
+  for (const glm::vec2& c : corners) Corner(c, c - (min + half), colour, box);
 }
 
 void Overlay::Text(const Font& font, std::string_view text, glm::vec2 pen, float size, float align,
@@ -37,12 +44,13 @@ void Overlay::Text(const Font& font, std::string_view text, glm::vec2 pen, float
       if (g.x1 > g.x0) {
         const glm::vec2 a{x + g.x0 * size, pen.y + g.y0 * size}, b{x + g.x1 * size, pen.y + g.y1 * size};
         // The atlas rows run downwards, the screen's upwards.
-        Corner(a, {g.u0, g.v1}, colour, Fill::Text);
-        Corner({b.x, a.y}, {g.u1, g.v1}, colour, Fill::Text);
-        Corner(b, {g.u1, g.v0}, colour, Fill::Text);
-        Corner(a, {g.u0, g.v1}, colour, Fill::Text);
-        Corner(b, {g.u1, g.v0}, colour, Fill::Text);
-        Corner({a.x, b.y}, {g.u0, g.v0}, colour, Fill::Text);
+        Begin(Fill::Text);
+        Corner(a, {g.u0, g.v1}, colour);
+        Corner({b.x, a.y}, {g.u1, g.v1}, colour);
+        Corner(b, {g.u1, g.v0}, colour);
+        Corner(a, {g.u0, g.v1}, colour);
+        Corner(b, {g.u1, g.v0}, colour);
+        Corner({a.x, b.y}, {g.u0, g.v0}, colour);
       }
       x += g.advance * size;
     }

@@ -1,16 +1,15 @@
 #include "platform/render/Renderer.h"
 
 #include <glm/geometric.hpp>
-#include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
 
-#include <cmath>
 #include <cstddef>
+#include <string>
 
-#include "platform/camera/Camera.h"
 #include "platform/core/World.h"
 #include "platform/render/Gl.h"
 #include "platform/render/Meshes.h"
+#include "platform/render/Shaders.h"
 
 namespace airport::render {
 namespace {
@@ -18,161 +17,17 @@ namespace {
 // The sun: high and a little behind the usual camera, so that shadows fall up the screen and to
 // the right, where they read without hiding what casts them.
 const glm::vec3 kToSun = glm::normalize(glm::vec3(-0.35f, 1.0f, -0.45f));
-constexpr int kShadowSize = 2048;
-constexpr float kShadowReach = 26.0f;  // metres around the point the camera looks at
+// The map covers only the ground in view (about 30 by 30 metres from the game's camera): a texel
+// is about 3 cm there, a pixel on the screen.
+constexpr int kShadowSize = 1024;
 const glm::vec4 kBackground{0.24f, 0.27f, 0.31f, 1.0f};  // the apron around the building
-
-const char* kLitVertex = R"(#version 300 es
-layout(location = 0) in vec3 aPosition;
-layout(location = 1) in vec3 aNormal;
-layout(location = 2) in vec4 aModel0;
-layout(location = 3) in vec4 aModel1;
-layout(location = 4) in vec4 aModel2;
-layout(location = 5) in vec4 aModel3;
-layout(location = 6) in vec4 aColour;
-uniform mat4 uViewProjection;
-uniform mat4 uLightViewProjection;
-out vec3 vNormal;
-out vec4 vColour;
-out vec4 vLight;
-void main() {
-  mat4 model = mat4(aModel0, aModel1, aModel2, aModel3);
-  vec4 world = model * vec4(aPosition, 1.0);
-  // The cofactor matrix turns normals right even for a flat (zero-thickness) scale.
-  mat3 m = mat3(model);
-  mat3 cofactor = mat3(cross(m[1], m[2]), cross(m[2], m[0]), cross(m[0], m[1]));
-  vNormal = cofactor * aNormal;
-  vColour = aColour;
-  // Looking up the shadow a little off the surface keeps round shapes free of self-shadow specks.
-  vLight = uLightViewProjection * vec4(world.xyz + normalize(vNormal) * 0.05, 1.0);
-  gl_Position = uViewProjection * world;
-}
-)";
-
-const char* kLitFragment = R"(#version 300 es
-precision highp float;
-precision highp sampler2DShadow;
-in vec3 vNormal;
-in vec4 vColour;
-in vec4 vLight;
-uniform vec3 uToSun;
-uniform sampler2DShadow uShadow;
-uniform float uTexel;
-out vec4 fragColour;
-float Sunlit() {
-  vec3 p = vLight.xyz / vLight.w * 0.5 + 0.5;
-  if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
-  float sum = 0.0;
-  sum += texture(uShadow, p + vec3(-uTexel, -uTexel, 0.0));
-  sum += texture(uShadow, p + vec3( uTexel, -uTexel, 0.0));
-  sum += texture(uShadow, p + vec3(-uTexel,  uTexel, 0.0));
-  sum += texture(uShadow, p + vec3( uTexel,  uTexel, 0.0));
-  return sum * 0.25;
-}
-void main() {
-  vec3 n = normalize(vNormal);
-  float direct = max(dot(n, uToSun), 0.0) * Sunlit();
-  // Sky light from above keeps sides and shade readable; the sun adds the rest.
-  float sky = 0.5 + 0.12 * n.y;
-  fragColour = vec4(vColour.rgb * min(sky + 0.45 * direct, 1.05), vColour.a);
-}
-)";
-
-const char* kDepthVertex = R"(#version 300 es
-layout(location = 0) in vec3 aPosition;
-layout(location = 2) in vec4 aModel0;
-layout(location = 3) in vec4 aModel1;
-layout(location = 4) in vec4 aModel2;
-layout(location = 5) in vec4 aModel3;
-uniform mat4 uLightViewProjection;
-void main() {
-  gl_Position = uLightViewProjection * mat4(aModel0, aModel1, aModel2, aModel3) * vec4(aPosition, 1.0);
-}
-)";
-
-const char* kDepthFragment = R"(#version 300 es
-precision mediump float;
-void main() {}
-)";
-
-const char* kParticleVertex = R"(#version 300 es
-layout(location = 0) in vec2 aCorner;
-layout(location = 1) in vec4 aPositionSize;
-layout(location = 2) in vec4 aColour;
-uniform mat4 uViewProjection;
-uniform vec3 uRight;
-uniform vec3 uUp;
-out vec2 vCorner;
-out vec4 vColour;
-void main() {
-  vec3 world = aPositionSize.xyz + (uRight * aCorner.x + uUp * aCorner.y) * aPositionSize.w;
-  vCorner = aCorner;
-  vColour = aColour;
-  gl_Position = uViewProjection * vec4(world, 1.0);
-}
-)";
-
-const char* kParticleFragment = R"(#version 300 es
-precision mediump float;
-in vec2 vCorner;
-in vec4 vColour;
-out vec4 fragColour;
-void main() {
-  float edge = 1.0 - smoothstep(0.3, 0.5, length(vCorner));
-  if (edge <= 0.0) discard;
-  fragColour = vec4(vColour.rgb, vColour.a * edge);
-}
-)";
-
-const char* kOverlayVertex = R"(#version 300 es
-layout(location = 0) in vec2 aPosition;
-layout(location = 1) in vec2 aUv;
-layout(location = 2) in vec4 aColour;
-layout(location = 3) in float aFill;
-layout(location = 4) in vec4 aBox;
-uniform vec2 uScreen;
-out vec2 vUv;
-out vec4 vColour;
-out vec4 vBox;
-flat out int vFill;
-void main() {
-  vUv = aUv;
-  vColour = aColour;
-  vBox = aBox;
-  vFill = int(aFill + 0.5);
-  gl_Position = vec4(aPosition / uScreen * 2.0 - 1.0, 0.0, 1.0);
-}
-)";
-
-const char* kOverlayFragment = R"(#version 300 es
-precision mediump float;
-in vec2 vUv;
-in vec4 vColour;
-in vec4 vBox;
-flat in int vFill;
-uniform sampler2D uAtlas;
-out vec4 fragColour;
-float Cover(float distance) {  // distance inside the edge, in the same units as its derivatives
-  float w = max(fwidth(distance), 1e-4);
-  return clamp(distance / w + 0.5, 0.0, 1.0);
-}
-void main() {
-  float alpha = 1.0;
-  if (vFill == 1) {
-    alpha = Cover(texture(uAtlas, vUv).r - 0.5);
-  } else if (vFill == 2) {
-    alpha = Cover(0.5 - length(vUv - 0.5));
-  } else if (vFill == 3) {
-    float r = length(vUv - 0.5);
-    alpha = Cover(0.5 - r) * Cover(r - 0.36);
-  } else if (vFill == 4) {
-    vec2 q = abs(vUv) - vBox.xy + vBox.z;
-    alpha = Cover(vBox.z - length(max(q, 0.0)) - min(max(q.x, q.y), 0.0));
-  }
-  if (alpha <= 0.0) discard;
-  fragColour = vec4(vColour.rgb, vColour.a * alpha);
-}
-)";
+// Round meshes: enough corners for a smooth outline at the size shapes have on a phone, few
+// enough that sixty passengers cost little (a software renderer sets up every triangle on one
+// thread). Coarse ones serve small shapes, shadow ones the shadow map, where outlines are soft.
+struct RoundDetail {
+  int segments, sphereRings, domeRings;
+};
+constexpr RoundDetail kFine{12, 6, 3}, kCoarse{8, 4, 2}, kShadow{6, 3, 2};
 
 struct GpuMesh {
   GLuint vao = 0, vertices = 0, indices = 0;
@@ -182,18 +37,23 @@ struct GpuMesh {
 }  // namespace
 
 struct Renderer::Gpu {
-  GLuint lit = 0, depth = 0, particles = 0, overlay = 0;
-  GLint litViewProjection = -1, litLightViewProjection = -1, litToSun = -1, litShadow = -1, litTexel = -1;
+  GLuint lit = 0, depth = 0, particles = 0;
+  GLuint overlay[kFillCount] = {};  // by Fill
+  GLint litViewProjection = -1, litLightViewProjection = -1, litToSun = -1, litShadow = -1;
   GLint depthLightViewProjection = -1;
   GLint particleViewProjection = -1, particleRight = -1, particleUp = -1;
-  GLint overlayScreen = -1, overlayAtlas = -1;
+  GLint overlayScreen[kFillCount] = {}, overlayAtlas[kFillCount] = {};
 
   GpuMesh meshes[kMeshCount];
-  GLuint instances = 0;  // per-instance model matrix and colour, refilled each draw call
+  GLuint instances = 0;  // per-instance model matrix and colour, refilled each frame
   GLuint particleVao = 0, particleCorners = 0, particleInstances = 0;
   GLuint overlayVao = 0, overlayVertices = 0;
   GLuint atlas = 0;
   GLuint shadowFramebuffer = 0, shadowMap = 0;
+
+  // Where this frame's lists start in the instance buffer: the casters, the solids, the
+  // see-through ones.
+  std::size_t casterFirst[kMeshCount] = {}, solidFirst[kMeshCount] = {}, seeThroughFirst = 0;
 
   ~Gpu() {
     for (GpuMesh& m : meshes) {
@@ -208,7 +68,15 @@ struct Renderer::Gpu {
     const GLuint textures[] = {atlas, shadowMap};
     glDeleteTextures(2, textures);
     glDeleteFramebuffers(1, &shadowFramebuffer);
-    for (GLuint p : {lit, depth, particles, overlay}) glDeleteProgram(p);
+    for (GLuint p : {lit, depth, particles}) glDeleteProgram(p);
+    for (GLuint p : overlay) glDeleteProgram(p);
+  }
+
+  // Draws `count` instances of mesh `m` from `first` on in the instance buffer.
+  void DrawInstances(int m, std::size_t first, std::size_t count) const {
+    glBindVertexArray(meshes[m].vao);
+    BindInstances(first);
+    glDrawElementsInstanced(GL_TRIANGLES, meshes[m].indexCount, GL_UNSIGNED_SHORT, nullptr, static_cast<GLsizei>(count));
   }
 
   // Points the instance attributes (2..6) of the bound vertex array at `first` onwards.
@@ -225,6 +93,26 @@ struct Renderer::Gpu {
 };
 
 namespace {
+
+MeshData BuildMesh(Mesh mesh) {
+  switch (mesh) {
+    case Mesh::Box: return BuildBox();
+    case Mesh::Cylinder: return BuildCylinder(kFine.segments);
+    case Mesh::Tube: return BuildTube(kFine.segments);
+    case Mesh::Sphere: return BuildSphere(kFine.sphereRings, kFine.segments);
+    case Mesh::Dome: return BuildDome(kFine.domeRings, kFine.segments);
+    case Mesh::CoarseCylinder: return BuildCylinder(kCoarse.segments);
+    case Mesh::CoarseTube: return BuildTube(kCoarse.segments);
+    case Mesh::CoarseSphere: return BuildSphere(kCoarse.sphereRings, kCoarse.segments);
+    case Mesh::CoarseDome: return BuildDome(kCoarse.domeRings, kCoarse.segments);
+    case Mesh::ShadowCylinder: return BuildCylinder(kShadow.segments);
+    case Mesh::ShadowTube: return BuildTube(kShadow.segments);
+    case Mesh::ShadowSphere: return BuildSphere(kShadow.sphereRings, kShadow.segments);
+    case Mesh::ShadowDome: return BuildDome(kShadow.domeRings, kShadow.segments);
+    case Mesh::Quad: return BuildQuad();
+  }
+  return {};
+}
 
 GpuMesh Upload(const MeshData& data, GLuint instanceBuffer) {
   GpuMesh m;
@@ -254,35 +142,6 @@ GpuMesh Upload(const MeshData& data, GLuint instanceBuffer) {
 
 }  // namespace
 
-RenderView MakeRenderView(const glm::vec3& position, const glm::quat& rotation, const glm::mat4& projection, int width,
-                          int height) {
-  RenderView v;
-  v.position = position;
-  v.forward = rotation * glm::vec3(0, 0, 1);
-  v.right = rotation * glm::vec3(1, 0, 0);
-  v.up = rotation * glm::vec3(0, 1, 0);
-  // Rows: GL's x is the camera's right, y its up, z its back (GL looks down -z).
-  glm::mat4 view(1.0f);
-  for (int c = 0; c < 3; ++c) {
-    view[c][0] = v.right[c];
-    view[c][1] = v.up[c];
-    view[c][2] = -v.forward[c];
-  }
-  view[3] = glm::vec4(-glm::dot(v.right, position), -glm::dot(v.up, position), glm::dot(v.forward, position), 1.0f);
-  v.view = view;
-  v.projection = projection;
-  v.width = width;
-  v.height = height;
-  return v;
-}
-
-RenderView MakeRenderView(const Camera& camera, int width, int height) {
-  const float aspect = static_cast<float>(width) / static_cast<float>(height > 0 ? height : 1);
-  const glm::mat4 projection =
-      glm::perspective(glm::radians(camera.fieldOfView), aspect, camera.nearClipPlane, camera.farClipPlane);
-  return MakeRenderView(camera.Position(), camera.Rotation(), projection, width, height);
-}
-
 Renderer::Renderer() = default;
 Renderer::~Renderer() = default;
 
@@ -290,27 +149,26 @@ bool Renderer::Init(const std::string& fontPath, std::string& error) {
   if (!font_.Load(fontPath, error)) return false;
   auto gpu = std::make_unique<Gpu>();
   Gpu& g = *gpu;
-  if (!(g.lit = BuildProgram("lit", kLitVertex, kLitFragment, error))) return false;
-  if (!(g.depth = BuildProgram("shadow", kDepthVertex, kDepthFragment, error))) return false;
-  if (!(g.particles = BuildProgram("particle", kParticleVertex, kParticleFragment, error))) return false;
-  if (!(g.overlay = BuildProgram("overlay", kOverlayVertex, kOverlayFragment, error))) return false;
+  if (!(g.lit = BuildProgram("lit", shaders::kLitVertex, shaders::kLitFragment, error))) return false;
+  if (!(g.depth = BuildProgram("shadow", shaders::kDepthVertex, shaders::kDepthFragment, error))) return false;
+  if (!(g.particles = BuildProgram("particle", shaders::kParticleVertex, shaders::kParticleFragment, error))) return false;
+  for (int fill = 0; fill < kFillCount; ++fill) {
+    const std::string fragment = "#version 300 es\n#define FILL " + std::to_string(fill) + shaders::kOverlayFragment;
+    if (!(g.overlay[fill] = BuildProgram("overlay", shaders::kOverlayVertex, fragment.c_str(), error))) return false;
+    g.overlayScreen[fill] = glGetUniformLocation(g.overlay[fill], "uScreen");
+    g.overlayAtlas[fill] = glGetUniformLocation(g.overlay[fill], "uAtlas");
+  }
   g.litViewProjection = glGetUniformLocation(g.lit, "uViewProjection");
   g.litLightViewProjection = glGetUniformLocation(g.lit, "uLightViewProjection");
   g.litToSun = glGetUniformLocation(g.lit, "uToSun");
   g.litShadow = glGetUniformLocation(g.lit, "uShadow");
-  g.litTexel = glGetUniformLocation(g.lit, "uTexel");
   g.depthLightViewProjection = glGetUniformLocation(g.depth, "uLightViewProjection");
   g.particleViewProjection = glGetUniformLocation(g.particles, "uViewProjection");
   g.particleRight = glGetUniformLocation(g.particles, "uRight");
   g.particleUp = glGetUniformLocation(g.particles, "uUp");
-  g.overlayScreen = glGetUniformLocation(g.overlay, "uScreen");
-  g.overlayAtlas = glGetUniformLocation(g.overlay, "uAtlas");
 
   glGenBuffers(1, &g.instances);
-  g.meshes[static_cast<int>(Mesh::Box)] = Upload(BuildBox(), g.instances);
-  g.meshes[static_cast<int>(Mesh::Cylinder)] = Upload(BuildCylinder(20), g.instances);
-  g.meshes[static_cast<int>(Mesh::Sphere)] = Upload(BuildSphere(10, 20), g.instances);
-  g.meshes[static_cast<int>(Mesh::Quad)] = Upload(BuildQuad(), g.instances);
+  for (int m = 0; m < kMeshCount; ++m) g.meshes[m] = Upload(BuildMesh(static_cast<Mesh>(m)), g.instances);
 
   // Particles: one quad of corners, drawn once per particle.
   glGenVertexArrays(1, &g.particleVao);
@@ -345,9 +203,7 @@ bool Renderer::Init(const std::string& fontPath, std::string& error) {
   glEnableVertexAttribArray(2);
   glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, overlayStride, reinterpret_cast<const void*>(offsetof(OverlayVertex, colour)));
   glEnableVertexAttribArray(3);
-  glVertexAttribPointer(3, 1, GL_FLOAT, GL_FALSE, overlayStride, reinterpret_cast<const void*>(offsetof(OverlayVertex, fill)));
-  glEnableVertexAttribArray(4);
-  glVertexAttribPointer(4, 4, GL_FLOAT, GL_FALSE, overlayStride, reinterpret_cast<const void*>(offsetof(OverlayVertex, box)));
+  glVertexAttribPointer(3, 4, GL_FLOAT, GL_FALSE, overlayStride, reinterpret_cast<const void*>(offsetof(OverlayVertex, box)));
   glBindVertexArray(0);
 
   glGenTextures(1, &g.atlas);
@@ -362,7 +218,8 @@ bool Renderer::Init(const std::string& fontPath, std::string& error) {
 
   glGenTextures(1, &g.shadowMap);
   glBindTexture(GL_TEXTURE_2D, g.shadowMap);
-  glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, kShadowSize, kShadowSize, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT,
+  // Sixteen bits: the covered depth is a few dozen metres, and half the memory to clear and read.
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT16, kShadowSize, kShadowSize, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_SHORT,
                nullptr);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
@@ -389,74 +246,73 @@ bool Renderer::Init(const std::string& fontPath, std::string& error) {
   return true;
 }
 
-namespace {
-
-// An orthographic view from the sun over the ground around the point the camera looks at, moved
-// in whole shadow texels so that edges do not crawl as the camera follows the player.
-glm::mat4 SunViewProjection(const RenderView& view) {
-  glm::vec3 focus = view.position;
-  if (view.forward.y < -0.05f) focus += view.forward * (-view.position.y / view.forward.y);
-  const glm::mat4 sunView = glm::lookAt(glm::vec3(0.0f), -kToSun, glm::vec3(0, 0, 1));
-  glm::vec4 centre = sunView * glm::vec4(focus, 1.0f);
-  const float texel = 2.0f * kShadowReach / static_cast<float>(kShadowSize);
-  centre.x = std::floor(centre.x / texel) * texel;
-  centre.y = std::floor(centre.y / texel) * texel;
-  const glm::mat4 projection = glm::ortho(centre.x - kShadowReach, centre.x + kShadowReach, centre.y - kShadowReach,
-                                          centre.y + kShadowReach, -centre.z - 60.0f, -centre.z + 60.0f);
-  return projection * sunView;
+void Renderer::Draw(const World& world, const RenderView& view, unsigned framebuffer) {
+  const FrameViews views{view.position,
+                         view.focus,
+                         view.projection * view.view,
+                         SunViewProjection(view, kToSun, kShadowSize),
+                         kToSun,
+                         view.projection[1][1] * 0.5f * static_cast<float>(view.height)};
+  drawList_.Gather(world, views);
+  UploadInstances();
+  DrawShadowMap(views.sun);
+  DrawSolids(view, views, framebuffer);
+  // See-through shapes and particles after the solids; both leave the depth buffer alone.
+  glEnable(GL_BLEND);
+  glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+  glDepthMask(GL_FALSE);
+  DrawSeeThrough();
+  DrawParticles(view, views.camera);
+  DrawInterface(world, view);
+  glDepthMask(GL_TRUE);
+  glDisable(GL_BLEND);
+  glBindVertexArray(0);
 }
 
-}  // namespace
-
-void Renderer::Draw(const World& world, const RenderView& view, unsigned framebuffer) {
-  const Gpu& g = *gpu_;
-  drawList_.Gather(world, view.position);
-
-  // Every instance of the frame in one buffer: the solids mesh by mesh, then the see-through ones.
+void Renderer::UploadInstances() {
+  // Every instance of the frame in one buffer, in one copy: the casters mesh by mesh, the solids
+  // mesh by mesh, then the see-through ones.
   static_assert(sizeof(Instance) == 20 * sizeof(float));
-  std::size_t total = drawList_.seeThrough.size();
-  for (const auto& list : drawList_.solids) total += list.size();
-  glBindBuffer(GL_ARRAY_BUFFER, g.instances);
-  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(total * sizeof(Instance)), nullptr, GL_STREAM_DRAW);
-  std::size_t firsts[kMeshCount];
-  std::size_t at = 0;
+  Gpu& g = *gpu_;
+  upload_.clear();
   for (int m = 0; m < kMeshCount; ++m) {
-    firsts[m] = at;
-    const auto& list = drawList_.solids[m];
-    if (!list.empty())
-      glBufferSubData(GL_ARRAY_BUFFER, static_cast<GLintptr>(at * sizeof(Instance)),
-                      static_cast<GLsizeiptr>(list.size() * sizeof(Instance)), list.data());
-    at += list.size();
+    g.casterFirst[m] = upload_.size();
+    upload_.insert(upload_.end(), drawList_.casters[m].begin(), drawList_.casters[m].end());
   }
-  const std::size_t seeThroughFirst = at;
-  for (const SeeThroughInstance& s : drawList_.seeThrough) {
-    glBufferSubData(GL_ARRAY_BUFFER, static_cast<GLintptr>(at * sizeof(Instance)), sizeof(Instance), &s.instance);
-    ++at;
+  for (int m = 0; m < kMeshCount; ++m) {
+    g.solidFirst[m] = upload_.size();
+    upload_.insert(upload_.end(), drawList_.solids[m].begin(), drawList_.solids[m].end());
   }
+  g.seeThroughFirst = upload_.size();
+  for (const SeeThroughInstance& s : drawList_.seeThrough) upload_.push_back(s.instance);
+  glBindBuffer(GL_ARRAY_BUFFER, g.instances);
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(upload_.size() * sizeof(Instance)), upload_.data(), GL_STREAM_DRAW);
+}
 
-  // 1. Shadow map.
-  const glm::mat4 sun = SunViewProjection(view);
+void Renderer::DrawShadowMap(const glm::mat4& sun) {
+  const Gpu& g = *gpu_;
   glBindFramebuffer(GL_FRAMEBUFFER, g.shadowFramebuffer);
   glViewport(0, 0, kShadowSize, kShadowSize);
   glEnable(GL_DEPTH_TEST);
   glDepthMask(GL_TRUE);
   glDisable(GL_BLEND);
-  glDisable(GL_CULL_FACE);
+  // Only the faces towards the sun: half the triangles. The sun's view keeps the scene's
+  // handedness as it is, so outward faces arrive counter-clockwise there.
+  glEnable(GL_CULL_FACE);
+  glCullFace(GL_BACK);
+  glFrontFace(GL_CCW);
   glClear(GL_DEPTH_BUFFER_BIT);
   glEnable(GL_POLYGON_OFFSET_FILL);
   glPolygonOffset(2.0f, 4.0f);
   glUseProgram(g.depth);
   glUniformMatrix4fv(g.depthLightViewProjection, 1, GL_FALSE, glm::value_ptr(sun));
-  for (int m = 0; m < kMeshCount; ++m) {
-    if (drawList_.casterCount[m] == 0) continue;
-    glBindVertexArray(g.meshes[m].vao);
-    g.BindInstances(firsts[m]);
-    glDrawElementsInstanced(GL_TRIANGLES, g.meshes[m].indexCount, GL_UNSIGNED_SHORT, nullptr,
-                            static_cast<GLsizei>(drawList_.casterCount[m]));
-  }
+  for (int m = 0; m < kMeshCount; ++m)
+    if (!drawList_.casters[m].empty()) g.DrawInstances(m, g.casterFirst[m], drawList_.casters[m].size());
   glDisable(GL_POLYGON_OFFSET_FILL);
+}
 
-  // 2. The scene.
+void Renderer::DrawSolids(const RenderView& view, const FrameViews& views, unsigned framebuffer) {
+  const Gpu& g = *gpu_;
   glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
   glViewport(0, 0, view.width, view.height);
   glClearColor(kBackground.r, kBackground.g, kBackground.b, kBackground.a);
@@ -465,68 +321,68 @@ void Renderer::Draw(const World& world, const RenderView& view, unsigned framebu
   glEnable(GL_CULL_FACE);
   glCullFace(GL_BACK);
   glFrontFace(GL_CW);
-  const glm::mat4 viewProjection = view.projection * view.view;
   glUseProgram(g.lit);
-  glUniformMatrix4fv(g.litViewProjection, 1, GL_FALSE, glm::value_ptr(viewProjection));
-  glUniformMatrix4fv(g.litLightViewProjection, 1, GL_FALSE, glm::value_ptr(sun));
+  glUniformMatrix4fv(g.litViewProjection, 1, GL_FALSE, glm::value_ptr(views.camera));
+  glUniformMatrix4fv(g.litLightViewProjection, 1, GL_FALSE, glm::value_ptr(views.sun));
   glUniform3fv(g.litToSun, 1, glm::value_ptr(kToSun));
-  glUniform1f(g.litTexel, 0.75f / static_cast<float>(kShadowSize));
   glActiveTexture(GL_TEXTURE0);
   glBindTexture(GL_TEXTURE_2D, g.shadowMap);
   glUniform1i(g.litShadow, 0);
   for (int m = 0; m < kMeshCount; ++m) {
-    const std::size_t count = drawList_.solids[m].size();
-    if (count == 0) continue;
+    if (drawList_.solids[m].empty()) continue;
     // Flat quads are seen from either side.
     if (static_cast<Mesh>(m) == Mesh::Quad) glDisable(GL_CULL_FACE);
-    glBindVertexArray(g.meshes[m].vao);
-    g.BindInstances(firsts[m]);
-    glDrawElementsInstanced(GL_TRIANGLES, g.meshes[m].indexCount, GL_UNSIGNED_SHORT, nullptr, static_cast<GLsizei>(count));
+    g.DrawInstances(m, g.solidFirst[m], drawList_.solids[m].size());
     glEnable(GL_CULL_FACE);
   }
+}
 
-  // 3. See-through shapes, farthest first, then particles; both leave the depth buffer alone.
-  glEnable(GL_BLEND);
-  glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-  glDepthMask(GL_FALSE);
-  for (std::size_t i = 0; i < drawList_.seeThrough.size(); ++i) {
-    const int m = static_cast<int>(drawList_.seeThrough[i].mesh);
-    glBindVertexArray(g.meshes[m].vao);
-    g.BindInstances(seeThroughFirst + i);
-    glDrawElementsInstanced(GL_TRIANGLES, g.meshes[m].indexCount, GL_UNSIGNED_SHORT, nullptr, 1);
+void Renderer::DrawSeeThrough() {
+  // Farthest first; neighbours of one mesh go in one call.
+  const Gpu& g = *gpu_;
+  const auto& list = drawList_.seeThrough;
+  for (std::size_t first = 0; first < list.size();) {
+    std::size_t end = first + 1;
+    while (end < list.size() && list[end].mesh == list[first].mesh) ++end;
+    g.DrawInstances(static_cast<int>(list[first].mesh), g.seeThroughFirst + first, end - first);
+    first = end;
   }
+}
+
+void Renderer::DrawParticles(const RenderView& view, const glm::mat4& camera) {
+  const Gpu& g = *gpu_;
   glDisable(GL_CULL_FACE);
-  if (!drawList_.particles.empty()) {
-    glUseProgram(g.particles);
-    glUniformMatrix4fv(g.particleViewProjection, 1, GL_FALSE, glm::value_ptr(viewProjection));
-    glUniform3fv(g.particleRight, 1, glm::value_ptr(view.right));
-    glUniform3fv(g.particleUp, 1, glm::value_ptr(view.up));
-    glBindVertexArray(g.particleVao);
-    glBindBuffer(GL_ARRAY_BUFFER, g.particleInstances);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(drawList_.particles.size() * sizeof(ParticleInstance)),
-                 drawList_.particles.data(), GL_STREAM_DRAW);
-    glDrawArraysInstanced(GL_TRIANGLES, 0, 6, static_cast<GLsizei>(drawList_.particles.size()));
-  }
+  if (drawList_.particles.empty()) return;
+  glUseProgram(g.particles);
+  glUniformMatrix4fv(g.particleViewProjection, 1, GL_FALSE, glm::value_ptr(camera));
+  glUniform3fv(g.particleRight, 1, glm::value_ptr(view.right));
+  glUniform3fv(g.particleUp, 1, glm::value_ptr(view.up));
+  glBindVertexArray(g.particleVao);
+  glBindBuffer(GL_ARRAY_BUFFER, g.particleInstances);
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(drawList_.particles.size() * sizeof(ParticleInstance)),
+               drawList_.particles.data(), GL_STREAM_DRAW);
+  glDrawArraysInstanced(GL_TRIANGLES, 0, 6, static_cast<GLsizei>(drawList_.particles.size()));
+}
 
-  // 4. The interface.
+void Renderer::DrawInterface(const World& world, const RenderView& view) {
+  const Gpu& g = *gpu_;
   glDisable(GL_DEPTH_TEST);
   overlay_.Clear();
   painter_.Paint(world, view, font_, overlay_);
   const auto& vertices = overlay_.Vertices();
-  if (!vertices.empty()) {
-    glUseProgram(g.overlay);
-    glUniform2f(g.overlayScreen, static_cast<float>(view.width), static_cast<float>(view.height));
-    glBindTexture(GL_TEXTURE_2D, g.atlas);
-    glUniform1i(g.overlayAtlas, 0);
-    glBindVertexArray(g.overlayVao);
-    glBindBuffer(GL_ARRAY_BUFFER, g.overlayVertices);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(OverlayVertex)), vertices.data(),
-                 GL_STREAM_DRAW);
-    glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(vertices.size()));
+  if (vertices.empty()) return;
+  glBindTexture(GL_TEXTURE_2D, g.atlas);
+  glBindVertexArray(g.overlayVao);
+  glBindBuffer(GL_ARRAY_BUFFER, g.overlayVertices);
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(OverlayVertex)), vertices.data(),
+               GL_STREAM_DRAW);
+  for (const OverlayRun& run : overlay_.Runs()) {
+    const int fill = static_cast<int>(run.fill);
+    glUseProgram(g.overlay[fill]);
+    glUniform2f(g.overlayScreen[fill], static_cast<float>(view.width), static_cast<float>(view.height));
+    glUniform1i(g.overlayAtlas[fill], 0);
+    glDrawArrays(GL_TRIANGLES, static_cast<GLint>(run.first), static_cast<GLsizei>(run.count));
   }
-  glDepthMask(GL_TRUE);
-  glDisable(GL_BLEND);
-  glBindVertexArray(0);
 }
 
 void Renderer::Finish() { glFinish(); }

@@ -1,9 +1,5 @@
 #pragma once
 
-#include <glm/gtc/quaternion.hpp>
-#include <glm/mat4x4.hpp>
-#include <glm/vec3.hpp>
-
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -13,34 +9,22 @@
 #include "platform/render/Font.h"
 #include "platform/render/InterfacePainter.h"
 #include "platform/render/Overlay.h"
+#include "platform/render/RenderView.h"
 
 namespace airport {
-class Camera;
 class World;
 }
 
 namespace airport::render {
 
-// How the scene is seen in one frame: the eye in the scene's axes and the matrices that take a
-// scene point to GL clip space (the scene's axes are left-handed, GL's right-handed: the view
-// matrix mirrors z).
-struct RenderView {
-  glm::mat4 view{1.0f};
-  glm::mat4 projection{1.0f};
-  glm::vec3 position{0.0f};
-  glm::vec3 forward{0, 0, 1}, right{1, 0, 0}, up{0, 1, 0};
-  int width = 1, height = 1;  // framebuffer pixels
-};
-
-RenderView MakeRenderView(const glm::vec3& position, const glm::quat& rotation, const glm::mat4& projection, int width,
-                          int height);
-// The view of a scene camera in a framebuffer of `width` x `height` pixels: the same projection as
-// the camera's own screen conversions.
-RenderView MakeRenderView(const Camera& camera, int width, int height);
-
 // Draws a World with OpenGL ES 3: shapes lit by one sun with a shadow map, see-through shapes and
 // particles, then the interface over it (world canvases, then screen canvases). Needs a current
 // GL ES 3 context for its whole life.
+//
+// Drawing is made to hold a software renderer with two threads at 60 frames a second: like
+// shapes go in one instanced call per mesh, only what the camera (or, for shadows, the sun)
+// sees is sent, solids are drawn nearest first and floors top layer first so that hidden pixels
+// are never shaded, and the shadow map covers just the ground in view.
 class Renderer {
 public:
   Renderer();
@@ -62,10 +46,18 @@ public:
   const DrawList& LastDrawList() const { return drawList_; }
 
 private:
+  void UploadInstances();
+  void DrawShadowMap(const glm::mat4& sun);
+  void DrawSolids(const RenderView& view, const FrameViews& views, unsigned framebuffer);
+  void DrawSeeThrough();
+  void DrawParticles(const RenderView& view, const glm::mat4& camera);
+  void DrawInterface(const World& world, const RenderView& view);
+
   struct Gpu;
   std::unique_ptr<Gpu> gpu_;
   Font font_;
   DrawList drawList_;
+  std::vector<Instance> upload_;  // this frame's instances in buffer order, reused
   InterfacePainter painter_;
   Overlay overlay_;
 };

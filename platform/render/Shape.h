@@ -21,6 +21,9 @@ struct EnumNames<ShapeKind> {
 // Sizes are full extents along the node's x, y and z: a box of size (1, 2, 1) is 2 tall; a
 // cylinder or capsule stands along y with diameter size.x; a sphere fits in the size; a quad lies
 // flat in the node's x-z plane, facing up, with size.x by size.z.
+//
+// A box marked `cutAway` is a wall that comes down to a kerb while it stands between the camera
+// and what the camera looks at, so that walking up to it never hides the player.
 class Shape final : public Component {
 public:
   static constexpr const char* kTypeName = "Shape";
@@ -31,6 +34,7 @@ public:
   glm::vec3 size{1.0f};
   glm::vec3 offset{0.0f};  // centre in the node's space
   bool castsShadow = true;
+  bool cutAway = false;
 
 private:
   static std::string CheckData(const Shape& shape);

@@ -22,7 +22,9 @@ TEST(Meshes, TrianglesFaceOutwardsAndFitTheUnitSize) {
   } cases[] = {
       {"box", BuildBox(), {0.5f, 0.5f, 0.5f}},
       {"cylinder", BuildCylinder(20), {0.5f, 0.5f, 0.5f}},
+      {"tube", BuildTube(8), {0.5f, 0.5f, 0.5f}},
       {"sphere", BuildSphere(10, 20), {0.5f, 0.5f, 0.5f}},
+      {"dome", BuildDome(4, 12), {0.5f, 0.5f, 0.5f}},
       {"quad", BuildQuad(), {0.5f, 0.0f, 0.5f}},
   };
   for (const Case& c : cases) {
@@ -41,6 +43,16 @@ TEST(Meshes, TrianglesFaceOutwardsAndFitTheUnitSize) {
       }
     }
   }
+}
+
+TEST(Meshes, ADomeIsTheTopHalfOfTheSphere) {
+  const MeshData dome = BuildDome(4, 12);
+  float lowest = 1.0f;
+  for (std::size_t v = 0; v < dome.VertexCount(); ++v) {
+    lowest = std::min(lowest, Vertex(dome, v).y);
+    EXPECT_NEAR(glm::length(Vertex(dome, v)), 0.5f, 1e-5f);
+  }
+  EXPECT_NEAR(lowest, 0.0f, 1e-6f) << "open at the equator, where a capsule's body ends";
 }
 
 }  // namespace

@@ -126,6 +126,32 @@ TEST_F(RendererTest, ShapesAppearWhereTheCameraSaysInTheirColours) {
   EXPECT_LT(Brightness(beyond), Brightness(floor) * 0.5f) << "the ground around the building is darker";
 }
 
+TEST_F(RendererTest, EveryKindOfShapeShowsBigAndSmall) {
+  // Small ones are drawn with coarser meshes than big ones: each of those must be there too.
+  const Color blue{0.1f, 0.3f, 0.9f, 1};
+  struct Case {
+    ShapeKind kind;
+    float size;
+  } cases[] = {{ShapeKind::Box, 1.0f},     {ShapeKind::Cylinder, 1.0f}, {ShapeKind::Sphere, 1.0f},
+               {ShapeKind::Capsule, 1.0f}, {ShapeKind::Box, 0.3f},      {ShapeKind::Cylinder, 0.3f},
+               {ShapeKind::Sphere, 0.3f},  {ShapeKind::Capsule, 0.3f}};
+  world.FindByPath("Scene/Box")->SetActive(false);
+  std::vector<glm::vec3> centres;
+  for (const Case& c : cases) {
+    // Big ones in a row in front, small ones in a row behind.
+    const int column = static_cast<int>(centres.size() % 4);
+    const bool big = c.size >= 1.0f;
+    const glm::vec3 size = c.kind == ShapeKind::Capsule ? glm::vec3(c.size * 0.5f, c.size * 1.6f, c.size * 0.5f) : glm::vec3(c.size);
+    const glm::vec3 centre{(big ? 1.0f : 0.7f) * (static_cast<float>(column) - 1.5f), size.y * 0.5f, big ? -1.0f : 2.0f};
+    Add("Shape", c.kind, centre, size, blue);
+    centres.push_back(centre);
+  }
+  Draw();
+  for (std::size_t i = 0; i < centres.size(); ++i)
+    ExpectHue(AtWorld(centres[i]), blue, 0.08f, (std::string(EnumNames<ShapeKind>::names[static_cast<int>(cases[i].kind)]) +
+                                                 (cases[i].size < 1.0f ? ", small" : ", big")).c_str());
+}
+
 TEST_F(RendererTest, HiddenShapesAndSeeThroughOnes) {
   Shape& ball = Add("Ball", ShapeKind::Sphere, {-2, 0.5f, 1}, {1, 1, 1}, {0.1f, 0.3f, 0.9f, 1});
   Shape& spot = Add("Spot", ShapeKind::Quad, {2, 0.02f, 0}, {1.5f, 0, 1.5f}, {0.1f, 0.8f, 0.2f, 0.5f});

@@ -371,6 +371,61 @@ TEST_F(SaveNoticeTest, WhileSavingFailsAMarkShowsThatGoesOnceAWriteSucceeds) {
   EXPECT_EQ(session->Progress().SavingState(), Saving::Works);
 }
 
+TEST_F(WindowTest, TheJoystickShowsWhileTheFingerIsDownAndGoesWhenItLifts) {
+  Open();
+  Run(0.2);
+  const glm::vec2 down{200, 300};
+  const auto picture = [&](const char* name) {
+    const fs::path file = temp.Path() / name;
+    std::string error;
+    EXPECT_TRUE(app->Screenshot(file.string(), 0.0, options.dt, error)) << error;
+    return Picture::Read(file);
+  };
+  app->PointerPressed(down);
+  Run(1.0 / 60.0);
+  app->PointerMoved(down + glm::vec2(30, 0));  // to the right, inside the radius
+  const Picture held = picture("held.png");
+  app->PointerReleased(down + glm::vec2(30, 0));
+  Run(0.1);
+  const Picture lifted = picture("lifted.png");
+  // The ring's rim below the point where the finger went down; the knob to the right of it, as far
+  // as the drag goes into the joystick's radius (30 of 43 pixels), towards the rim 64 pixels out.
+  const glm::vec2 rim = down + glm::vec2(0, -55), knob = down + glm::vec2(64.0f * 30.0f / (0.08f * 540.0f), 0);
+  EXPECT_GT(Brightness(held.At(rim)), Brightness(lifted.At(rim)) + 0.2f) << "a white rim over the floor";
+  EXPECT_GT(Brightness(held.At(rim)), 2.7f);
+  EXPECT_LT(HueDistance(held.At(knob), kPlayerColour), 0.06f) << "the knob's dot";
+  EXPECT_LT(HueDistance(lifted.At(knob), kFloorColour), 0.03f) << "gone when the finger lifts";
+  EXPECT_LT(HueDistance(lifted.At(rim), kFloorColour), 0.03f);
+}
+
+TEST_F(WindowTest, WalkingUpToTheFrontWallLeavesThePlayerInSight) {
+  Open();
+  Run(0.2);
+  const glm::vec2 centre{270, 480};
+  const auto walk = [&](glm::vec2 drag, double seconds) {
+    app->PointerPressed(centre);
+    Run(1.0 / 60.0);
+    app->PointerMoved(centre + drag);
+    Run(seconds);
+    app->PointerReleased(centre + drag);
+    Run(0.1);
+  };
+  walk({0, -100}, 3.0);  // down the screen, beside the queue, into the wall
+  walk({-60, 0}, 1.0);   // left along it, past the entrance
+  const glm::vec3 player = Player().Position();
+  ASSERT_LT(player.z, -8.5f) << "at the front wall (z = -10)";
+  ASSERT_LT(player.x, -2.5f) << "behind it, not in the entrance";
+  const fs::path file = temp.Path() / "wall.png";
+  std::string error;
+  ASSERT_TRUE(app->Screenshot(file.string(), 0.0, options.dt, error)) << error;
+  const Picture picture = Picture::Read(file);
+  for (const float height : {0.7f, 1.1f}) {  // the torso, low and high (seen from above it hides the legs)
+    const glm::vec3 seen = picture.At(OnScreen(player + glm::vec3(0, height, 0)));
+    EXPECT_LT(HueDistance(seen, kPlayerColour), 0.06f)
+        << "the player, not the wall, at " << height << " m: seen " << seen.r << ", " << seen.g << ", " << seen.b;
+  }
+}
+
 // --- the program ---
 
 struct Outcome {
@@ -410,6 +465,12 @@ Outcome RunProgram(std::vector<std::string> args, bool withDisplay, const fs::pa
   return run;
 }
 
+// A number from the summary line's JSON, by its key; -1 when it is not there.
+double SummaryNumber(const std::string& line, const std::string& key) {
+  const std::size_t at = line.find("\"" + key + "\":");
+  return at == std::string::npos ? -1.0 : std::stod(line.substr(at + key.size() + 3));
+}
+
 TEST(WindowProgram, WritesTheScreenshotAskedFor) {
   testing::TempDir temp;
   const fs::path file = temp.Path() / "shot.png";
@@ -420,6 +481,23 @@ TEST(WindowProgram, WritesTheScreenshotAskedFor) {
   const Picture picture = Picture::Read(file);
   EXPECT_EQ(picture.width, 300);
   EXPECT_EQ(picture.height, 400);
+}
+
+// The virtual display shows frames as fast as they come and does not say its rate; its GL draws
+// in software.
+TEST(WindowProgram, KeepsToSixtyFramesASecondAndDrawsWithoutMultisamplingInSoftware) {
+  testing::TempDir temp;
+  const Outcome run =
+      RunProgram({"--save-dir", (temp.Path() / "save").string(), "--window", "270x480", "--seconds", "2"}, true, temp.Path());
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_EQ(SummaryNumber(run.out, "frame_rate_cap"), 60) << run.out;
+  EXPECT_GE(SummaryNumber(run.out, "game_seconds"), 2.0) << run.out;
+  const double rate = SummaryNumber(run.out, "frames_per_wall_second");
+  EXPECT_LE(rate, 60.0 * 1.02) << "the timer holds them";
+  EXPECT_GT(rate, 0.0) << run.out;
+  EXPECT_GT(SummaryNumber(run.out, "cpu_seconds"), 0.0) << run.out;
+  EXPECT_NE(run.out.find("\"renderer\":\"llvmpipe"), std::string::npos) << run.out;
+  EXPECT_EQ(SummaryNumber(run.out, "samples"), 0) << "a software renderer draws without multisampling";
 }
 
 TEST(WindowProgram, WithoutADisplaySaysSoInOneLineWithTheHeadlessWayAndTouchesNoSave) {
