@@ -136,11 +136,11 @@ void DrawList::Gather(const World& world, const FrameViews& views) {
             [](const SeeThroughInstance& a, const SeeThroughInstance& b) { return a.depth > b.depth; });
 }
 
-void DrawList::Add(Mesh mesh, const Instance& instance, const Shape& shape, bool small, const Pass& pass) {
+void DrawList::Add(Mesh mesh, const Instance& instance, const Shape& shape, float pixelsWide, const Pass& pass) {
   const glm::vec3 centre{instance.model[3]};
   const float radius = BoundingRadius(instance.model);
   const float distance = glm::distance(centre, pass.views.eye);
-  const Mesh seen = small ? Coarse(mesh) : mesh;
+  const Mesh seen = pixelsWide < kCoarseDetailPixels ? ForShadow(mesh) : pixelsWide < kFineDetailPixels ? Coarse(mesh) : mesh;
   if (instance.colour.a < 1.0f) {
     if (pass.camera.Sees(centre, radius)) seeThrough.push_back({seen, instance, distance});
     return;
@@ -160,25 +160,26 @@ void DrawList::AddShape(const Shape& shape, const glm::mat4& toWorld, const Pass
   // Round shapes are round about their y axis: their corners show along the width across it. One
   // choice for the whole shape, so that the parts of a capsule meet.
   const float width = std::max(glm::length(glm::vec3(whole.model[0])), glm::length(glm::vec3(whole.model[2])));
-  const bool small = width * pass.views.pixelsPerMetre < kFineDetailPixels * glm::distance(glm::vec3(whole.model[3]), pass.views.eye);
+  const float distance = std::max(glm::distance(glm::vec3(whole.model[3]), pass.views.eye), 1e-3f);
+  const float pixels = width * pass.views.pixelsPerMetre / distance;
   if (shape.kind == ShapeKind::Capsule) {
     // A body between two round ends; the ends take the diameter from x.
     const glm::vec3 s = shape.size;
     const float end = std::min(s.x, s.y) * 0.5f;
     const glm::vec3 ball{s.x, std::min(s.x, s.y), s.z};
     const glm::vec3 toEnd{0, s.y * 0.5f - end, 0};
-    Add(Mesh::Tube, {Place(toWorld, shape.offset, {s.x, s.y - 2.0f * end, s.z}), shape.colour}, shape, small, pass);
-    Add(Mesh::Dome, {Place(toWorld, shape.offset + toEnd, ball), shape.colour}, shape, small, pass);
+    Add(Mesh::Tube, {Place(toWorld, shape.offset, {s.x, s.y - 2.0f * end, s.z}), shape.colour}, shape, pixels, pass);
+    Add(Mesh::Dome, {Place(toWorld, shape.offset + toEnd, ball), shape.colour}, shape, pixels, pass);
     const glm::mat4 bottom = glm::rotate(glm::translate(toWorld, shape.offset - toEnd), glm::pi<float>(), glm::vec3(0, 0, 1));
-    Add(Mesh::Dome, {glm::scale(bottom, ball), shape.colour}, shape, small, pass);
+    Add(Mesh::Dome, {glm::scale(bottom, ball), shape.colour}, shape, pixels, pass);
   } else if (shape.cutAway && HidesFocus(whole.model, pass.views.eye, pass.views.focus)) {
     // Cut down to a kerb that keeps the wall's foot, however the node is scaled.
     const float nodeHeight = glm::length(glm::vec3(toWorld[1]));
     const float height = std::min(shape.size.y, nodeHeight > 0.0f ? kCutAwayHeight / nodeHeight : shape.size.y);
     const glm::vec3 centre = shape.offset - glm::vec3(0, (shape.size.y - height) * 0.5f, 0);
-    Add(MeshOf(shape.kind), {Place(toWorld, centre, {shape.size.x, height, shape.size.z}), shape.colour}, shape, small, pass);
+    Add(MeshOf(shape.kind), {Place(toWorld, centre, {shape.size.x, height, shape.size.z}), shape.colour}, shape, pixels, pass);
   } else {
-    Add(MeshOf(shape.kind), whole, shape, small, pass);
+    Add(MeshOf(shape.kind), whole, shape, pixels, pass);
   }
 }
 

@@ -16,9 +16,9 @@ class World;
 namespace airport::render {
 
 // The unit meshes every shape is drawn with (a capsule is a tube and two domes). Round ones come
-// in three makes: fine, coarse where they look small, and coarser still for the shadow map, since
-// a software renderer spends most of a busy frame on the corners of shapes. Flat quads come last:
-// the floor they make is drawn after whatever stands on it.
+// in three makes: fine, coarse where they look small, and coarser still for the shadow map and
+// where they look tiny, since a software renderer spends most of a busy frame on the corners of
+// shapes. Flat quads come last: the floor they make is drawn after whatever stands on it.
 enum class Mesh {
   Box, Cylinder, Tube, Sphere, Dome,
   CoarseCylinder, CoarseTube, CoarseSphere, CoarseDome,
@@ -69,8 +69,10 @@ struct FrameViews {
   float pixelsPerMetre = 1000.0f;  // how tall on the screen a metre looks a metre from the eye
 };
 
-// Round shapes narrower than this on the screen, in pixels, are drawn coarse.
+// Round shapes narrower than this on the screen, in pixels, are drawn coarse, and narrower than
+// the second with the shadow map's make.
 inline constexpr float kFineDetailPixels = 24.0f;
+inline constexpr float kCoarseDetailPixels = 12.0f;
 
 // Walls marked to cut away stand no higher than this while they hide the camera's focus.
 inline constexpr float kCutAwayHeight = 0.3f;
@@ -100,8 +102,8 @@ private:
   std::array<std::vector<Keyed>, kMeshCount> keyed_;
   void Visit(const Node& node, const Pass& pass);
   void AddShape(const Shape& shape, const glm::mat4& toWorld, const Pass& pass);
-  // One part of a shape, drawn with `mesh` or, when the shape looks `small`, its coarse make.
-  void Add(Mesh mesh, const Instance& instance, const Shape& shape, bool small, const Pass& pass);
+  // One part of a shape, drawn with `mesh` or a coarser make of it for a shape `pixelsWide` on the screen.
+  void Add(Mesh mesh, const Instance& instance, const Shape& shape, float pixelsWide, const Pass& pass);
 };
 
 // Whether a box shape marked to cut away, placed by `model` (the unit box to the world), stands

@@ -121,18 +121,21 @@ TEST(DrawList, WhatNoViewSeesIsLeftOut) {
 
 TEST(DrawList, RoundShapesThatLookSmallAreCoarseAndShadowsCoarserStill) {
   Scene s;
+  // Half a metre wide at 500 pixels to the metre a metre away: 25 pixels 10 m away, 16 at 15 m, 8 at 30 m.
   s.Add("Near", ShapeKind::Sphere, {0, 0, 0}).size = glm::vec3(0.5f);
-  s.Add("Far", ShapeKind::Sphere, {0, 0, 60}).size = glm::vec3(0.5f);
-  s.Add("Crate", ShapeKind::Box, {0, 0, 60}).size = glm::vec3(0.5f);
+  s.Add("Middle", ShapeKind::Sphere, {0, 0, 11.2f}).size = glm::vec3(0.5f);
+  s.Add("Far", ShapeKind::Sphere, {0, 0, 28.3f}).size = glm::vec3(0.5f);
+  s.Add("Crate", ShapeKind::Box, {0, 0, 28.3f}).size = glm::vec3(0.5f);
   s.world.Spawn(s.root);
   FrameViews views = SeeingAll({0, 10, 0});
-  views.pixelsPerMetre = 500.0f;  // half a metre 10 m away: 25 pixels; 61 m away: 4
+  views.pixelsPerMetre = 500.0f;
   DrawList d;
   d.Gather(s.world, views);
   EXPECT_EQ(s.Count(d, Mesh::Sphere), 1u);
   EXPECT_EQ(s.Count(d, Mesh::CoarseSphere), 1u);
+  EXPECT_EQ(s.Count(d, Mesh::ShadowSphere), 1u) << "tiny on the screen, the shadow map's make will do";
   EXPECT_EQ(s.Count(d, Mesh::Box), 1u) << "a box has no coarser make";
-  EXPECT_EQ(d.casters[static_cast<int>(Mesh::ShadowSphere)].size(), 2u);
+  EXPECT_EQ(d.casters[static_cast<int>(Mesh::ShadowSphere)].size(), 3u);
   EXPECT_EQ(d.casters[static_cast<int>(Mesh::Box)].size(), 1u);
 }
 
