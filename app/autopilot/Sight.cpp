@@ -10,6 +10,7 @@
 #include "game/player/PlayerMover.h"
 #include "game/player/TouchInputManager.h"
 #include "game/stacking/Stackable.h"
+#include "game/stacking/StackableCashGrabberSingle_Physics.h"
 #include "game/stacking/StackableCashGrabber_Physics.h"
 #include "game/stacking/StackingManager.h"
 #include "platform/core/World.h"
@@ -39,6 +40,8 @@ Sight LookAt(const World& world) {
   sight.isCleaner = player.GetComponent<CleanerProvider>() != nullptr;
   if (const auto* grabber = player.GetComponent<StackableCashGrabber_Physics>())
     for (const TemplateRef& item : grabber->RequiredItems) sight.cashKinds.push_back(item.node->GetComponent<Stackable>()->StackableType);
+  if (const auto* grabber = player.GetComponent<StackableCashGrabberSingle_Physics>())
+    sight.looseKinds.push_back(grabber->RequiredItemStr);
 
   for (CheckingTrigger* zone : EverywhereInScene<CheckingTrigger>(world))
     if (Collider* trigger = TriggerOn(zone->GetNode())) sight.desks.push_back({zone->m_DeskManager, trigger});
@@ -48,6 +51,18 @@ Sight LookAt(const World& world) {
   for (Cleanable_Trigger* zone : EverywhereInScene<Cleanable_Trigger>(world))
     sight.spots.push_back({zone->m_Cleanable, zone->m_Collider});
   return sight;
+}
+
+void SeeLooseItems(const World& world, Sight& sight) {
+  sight.looseItems.clear();
+  if (sight.looseKinds.empty()) return;
+  for (const Node* root : world.Roots()) {
+    if (!root->ActiveInHierarchy()) continue;
+    Stackable* item = root->GetComponent<Stackable>();
+    if (!item) continue;
+    Collider* zone = TriggerOn(*root);
+    if (zone && zone->IsActiveAndEnabled()) sight.looseItems.push_back({item, zone});
+  }
 }
 
 }  // namespace airport

@@ -11,6 +11,7 @@ class Cleanable;
 class Collider;
 class DeskManager;
 class PlayerMover;
+class Stackable;
 class StackingManager;
 class TouchInputManager;
 class World;
@@ -29,15 +30,24 @@ struct Sight {
   Handle<PlayerMover> mover;
   Handle<TouchInputManager> joystick;
   std::vector<std::string> cashKinds;  // the kinds of item the player's cash grabber takes
+  std::vector<std::string> looseKinds;  // the kinds its grabber of loose items takes off the floor
   bool isCashier = false;  // the player carries a CashierProvider: the desk zones count it
   bool isCleaner = false;  // the player carries a CleanerProvider: dirty spots count it
 
   std::vector<Place<DeskManager>> desks;   // each desk's zone
   std::vector<Place<StackingManager>> piles;  // stacks lying in a zone of their own
   std::vector<Place<Cleanable>> spots;     // each spot's zone
+  // Items of the loose kinds lying on their own with their zone on (the cash thrown at a gate),
+  // as of the last SeeLooseItems.
+  std::vector<Place<Stackable>> looseItems;
 };
 
 // Looks over the spawned scene. A scene without a player (PlayerMover) gives a sight without one.
 Sight LookAt(const World& world);
+
+// Lists the loose items anew. They come and go in play, so this looks again each time the
+// autopilot chooses; it looks over the scene's root nodes only, where an item that lies in no
+// stack and flies no flight of a stack is.
+void SeeLooseItems(const World& world, Sight& sight);
 
 }  // namespace airport

@@ -53,8 +53,14 @@ bool PileDraws(const Sight& sight, const StackingManager& pile) {
   return false;
 }
 
-// A spot takes its cleaning time, at most a few seconds; a pile gives up its items within a
-// fraction of one.
+bool LooseItemDraws(const Sight& sight, const Stackable& item) {
+  for (const std::string& kind : sight.looseKinds)
+    if (item.StackableType == kind) return true;
+  return false;
+}
+
+// A spot takes its cleaning time, at most a few seconds; a pile, or an item on the floor, gives up
+// its cash within a fraction of one.
 constexpr float kSpotPatience = 20.0f;
 constexpr float kPilePatience = 3.0f;
 
@@ -65,6 +71,7 @@ std::span<const Want> Wants() {
       Row<DeskManager, &Sight::desks, &DeskDraws>("desk", 0.0f),
       Row<Cleanable, &Sight::spots, &SpotDraws>("dirty spot", kSpotPatience),
       Row<StackingManager, &Sight::piles, &PileDraws>("cash pile", kPilePatience),
+      Row<Stackable, &Sight::looseItems, &LooseItemDraws>("loose cash", kPilePatience),
   };
   return kWants;
 }

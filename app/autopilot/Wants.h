@@ -26,6 +26,7 @@ struct Want {
 //                (or can take a free, clean one)
 //   dirty spot   the player can clean it and no hired cleaner does
 //   cash pile    it holds items that the player's cash grabber takes
+//   loose cash   an item thrown at a gate that the player's grabber of loose items takes
 std::span<const Want> Wants();
 
 }  // namespace airport
