@@ -31,8 +31,14 @@ void RunStats::Count::Take(std::size_t now) {
   peak = std::max(peak, now);
 }
 
+RunStats::RunStats(const World& world) : world_(world) { TakeCounts(); }
+
 void RunStats::AfterFrame(double frameSeconds) {
   slowestFrame_ = std::max(slowestFrame_, frameSeconds);
+  TakeCounts();
+}
+
+void RunStats::TakeCounts() {
   nodes_.Take(world_.NodeCount());
   routines_.Take(world_.Routines().RunningCount());
   const Navigation* navigation = world_.Shared<Navigation>();

@@ -8,12 +8,13 @@ namespace airport {
 class World;
 
 // What a run costs, for its summary line: the slowest frame in wall seconds, and the peak and
-// final counts of the world's nodes, running routines and the agents its crowd steps, sampled
-// after every frame. A run whose passengers come and go keeps these bounded; growth shows a leak
-// or a walker that never stops steering. Reading them costs a frame a few loads.
+// final counts of the world's nodes, running routines and the agents its crowd steps, sampled as
+// the scene starts and after every frame. A run whose passengers come and go keeps these bounded;
+// growth shows a leak or a walker that never stops steering. Reading them costs a frame a few loads.
 class RunStats {
 public:
-  explicit RunStats(const World& world) : world_(world) {}
+  // Looks at the spawned scene.
+  explicit RunStats(const World& world);
 
   // After each frame, with the wall seconds it took.
   void AfterFrame(double frameSeconds);
@@ -34,6 +35,8 @@ public:
   double SlowestFrameSeconds() const { return slowestFrame_; }
 
 private:
+  void TakeCounts();
+
   const World& world_;
   Count nodes_, routines_, crowd_;
   double slowestFrame_ = 0.0;
