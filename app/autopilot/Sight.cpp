@@ -59,7 +59,8 @@ void SeeLooseItems(const World& world, Sight& sight) {
   for (const Node* root : world.Roots()) {
     if (!root->ActiveInHierarchy()) continue;
     Stackable* item = root->GetComponent<Stackable>();
-    if (!item) continue;
+    // One still flying where it was thrown (its own routine) is gone from there before the player is.
+    if (!item || item->HasRoutines()) continue;
     Collider* zone = TriggerOn(*root);
     if (zone && zone->IsActiveAndEnabled()) sight.looseItems.push_back({item, zone});
   }

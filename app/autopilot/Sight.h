@@ -37,7 +37,7 @@ struct Sight {
   std::vector<Place<DeskManager>> desks;   // each desk's zone
   std::vector<Place<StackingManager>> piles;  // stacks lying in a zone of their own
   std::vector<Place<Cleanable>> spots;     // each spot's zone
-  // Items of the loose kinds lying on their own with their zone on (the cash thrown at a gate),
+  // Items lying on their own with their zone on (the cash thrown at a gate, once it has landed),
   // as of the last SeeLooseItems.
   std::vector<Place<Stackable>> looseItems;
 };
