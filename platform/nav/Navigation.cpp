@@ -44,9 +44,6 @@ constexpr int kStillSteps = 10;
 constexpr float kClosingInRange = 0.7f;
 constexpr float kClosingInRadius = 0.1f;
 constexpr float kNotNear = std::numeric_limits<float>::infinity();
-// An agent with nobody within its collision query range (others that the crowd steps) follows
-// its way round walls and furniture without steering round anyone, which spares the crowd most of
-// its cost; it avoids again from the step after somebody comes near.
 // Slower than this an agent keeps its facing rather than turning to a jitter.
 constexpr float kTurnSpeed = 0.1f;
 
@@ -331,6 +328,9 @@ void Navigation::OnFrameUpdate() {
     agent->stillSteps_ = moving ? 0 : std::min(agent->stillSteps_ + 1, kStillSteps);
     if (ag.targetState == DT_CROWDAGENT_TARGET_VALID) {
       const float distance = FlatDistance(position, agent->target_);
+      // With nobody within its collision query range (of those the crowd steps) it follows its
+      // way round walls and furniture without steering round anyone, which spares the crowd most
+      // of its cost for it; it avoids again from the step after somebody comes near.
       UpdateSteering(*agent, distance, ag.nneis > 0);
       if (HasArrived(*agent, distance, speed)) {
         Rest(*agent);
