@@ -1,5 +1,7 @@
 #include "app/autopilot/Sight.h"
 
+#include <algorithm>
+
 #include "app/SceneSearch.h"
 #include "game/cleaning/Cleanable.h"
 #include "game/cleaning/Cleanable_Trigger.h"
@@ -14,6 +16,7 @@
 #include "game/stacking/StackableCashGrabber_Physics.h"
 #include "game/stacking/StackingManager.h"
 #include "game/unlocking/PlaceUnlocker.h"
+#include "game/upgrades/RoomUIManager.h"
 #include "game/unlocking/UnlockerCashProvider.h"
 #include "game/unlocking/UnlockerCashProviderManager.h"
 #include "platform/core/World.h"
@@ -51,6 +54,10 @@ Sight LookAt(const World& world) {
       if (Collider* trigger = TriggerOn(pile->GetNode())) sight.piles.push_back({pile, trigger});
   for (Cleanable_Trigger* zone : EverywhereInScene<Cleanable_Trigger>(world))
     sight.spots.push_back({zone->m_Cleanable, zone->m_Collider});
+  for (RoomUIManager* choice : EverywhereInScene<RoomUIManager>(world)) {
+    const auto samePanel = [choice](const Handle<RoomUIManager>& known) { return known->UIPanel == choice->UIPanel; };
+    if (std::none_of(sight.choicePanels.begin(), sight.choicePanels.end(), samePanel)) sight.choicePanels.push_back(choice);
+  }
   if (const auto* payer = player.GetComponent<UnlockerCashProvider>()) {
     sight.cash = payer->cashData();
     for (UnlockerCashProviderManager* payment : EverywhereInScene<UnlockerCashProviderManager>(world))

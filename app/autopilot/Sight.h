@@ -13,6 +13,7 @@ class DeskManager;
 class PlaceUnlocker;
 class PlayerMover;
 class ResourceDataScriptable;
+class RoomUIManager;
 class StackingManager;
 class TouchInputManager;
 class World;
@@ -39,6 +40,7 @@ struct Sight {
   std::vector<Place<StackingManager>> piles;  // stacks lying in a zone of their own
   std::vector<Place<Cleanable>> spots;     // each spot's zone
   std::vector<Place<PlaceUnlocker>> unlockSpots;  // each unlock spot's zone
+  std::vector<Handle<RoomUIManager>> choicePanels;  // the gates' skin choices, one per panel
 };
 
 // Looks over the spawned scene. A scene without a player (PlayerMover) gives a sight without one.
