@@ -16,9 +16,9 @@
 #include "game/stacking/StackableCashGrabber_Physics.h"
 #include "game/stacking/StackingManager.h"
 #include "game/unlocking/PlaceUnlocker.h"
-#include "game/upgrades/RoomUIManager.h"
 #include "game/unlocking/UnlockerCashProvider.h"
 #include "game/unlocking/UnlockerCashProviderManager.h"
+#include "game/upgrades/RoomUIManager.h"
 #include "platform/core/World.h"
 #include "platform/physics/Collider.h"
 
