@@ -50,7 +50,8 @@ std::string UnlockerCashProvider::CheckData(const UnlockerCashProvider& provider
   return "";
 }
 
-bool UnlockerCashProvider::HasCash(float requestedCash) const { return !(requestedCash > CashResourceData->Value()); }
+// Written so that a counter that is not a number (an edited store) holds no cash to pay with.
+bool UnlockerCashProvider::HasCash(float requestedCash) const { return requestedCash <= CashResourceData->Value(); }
 
 Routine UnlockerCashProvider::GetCash(float requestedCash, Node* cashPoint) {
   World& world = GetWorld();

@@ -16,7 +16,7 @@ public:
   static void Describe(TypeBuilder<UnlockerCashProvider>& t);
 
   ResourceDataScriptable* cashData() const { return CashResourceData; }
-  // True unless more is asked than the counter holds.
+  // True unless more is asked than the counter holds, or the counter holds no number.
   bool HasCash(float requestedCash) const;
   // One payment step: a note appears at CashSpawnPointTf, the counter drops by requestedCash and
   // the note flies to cashPoint; the step ends 0.02 s later. Run by the spot's payment routine.

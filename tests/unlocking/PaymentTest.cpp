@@ -96,6 +96,17 @@ TEST_F(UnlockingTest, TooLittleCashPaysWhatThereIsAndResetsTheAcceleration_AnEmp
   EXPECT_EQ(TakeLines(), std::vector<std::string>{});
 }
 
+TEST_F(UnlockingTest, ACashCounterThatHoldsNoNumberPaysNothing) {
+  store.SetFloat("Cash_Main", std::numeric_limits<float>::quiet_NaN());
+  Populate(0.0f);
+  SpotParts a = Spot("A", 10.0f);
+  Frames(1);
+  MoveTo(kOnSpot);
+  Seconds(2.0f);
+  EXPECT_EQ(a.spot->CurrentUnlockingPrice(), 10.0f);
+  EXPECT_FALSE(store.HasKey("Unlocker_Unlocker_A"));
+}
+
 TEST_F(UnlockingTest, StepsGrowAndPausesShrinkWhileThePlayerStays_LeavingPutsThemBackAndKeepsWhatWasPaid) {
   Populate(1000.0f);
   SpotParts a = Spot("A", 500.0f, 2, 10, 0.25f);
