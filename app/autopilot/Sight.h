@@ -10,7 +10,10 @@ namespace airport {
 class Cleanable;
 class Collider;
 class DeskManager;
+class PlaceUnlocker;
 class PlayerMover;
+class ResourceDataScriptable;
+class RoomUIManager;
 class Stackable;
 class StackingManager;
 class TouchInputManager;
@@ -33,10 +36,13 @@ struct Sight {
   std::vector<std::string> looseKinds;  // the kinds its grabber of loose items takes off the floor
   bool isCashier = false;  // the player carries a CashierProvider: the desk zones count it
   bool isCleaner = false;  // the player carries a CleanerProvider: dirty spots count it
+  Handle<ResourceDataScriptable> cash;  // what the player pays unlock spots from, if it can
 
   std::vector<Place<DeskManager>> desks;   // each desk's zone
   std::vector<Place<StackingManager>> piles;  // stacks lying in a zone of their own
   std::vector<Place<Cleanable>> spots;     // each spot's zone
+  std::vector<Place<PlaceUnlocker>> unlockSpots;  // each unlock spot's zone
+  std::vector<Handle<RoomUIManager>> choicePanels;  // the gates' skin choices, one per panel
   // Items lying on their own with their zone on (the cash thrown at a gate, once it has landed),
   // as of the last SeeLooseItems.
   std::vector<Place<Stackable>> looseItems;

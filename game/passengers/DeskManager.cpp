@@ -81,8 +81,10 @@ Routine DeskManager::UpdateCurrentRoom() {
 Routine DeskManager::CheckingLoop(Handle<CheckingCustomer> customer) {
   // The three-passenger gate: whoever enters while it is closed passes with the third.
   ++counter;
+  ++heldAtGate_;
   auto gateOpen = WaitUntil([this] { return IsMaxCounterReached(); });
   co_await gateOpen;
+  --heldAtGate_;
 
   while (true) {
     // The batch's first seat closes the batch to later passengers, so that the next room's
@@ -104,7 +106,11 @@ Routine DeskManager::CheckingLoop(Handle<CheckingCustomer> customer) {
     ++seatedInBatch_;
     const int seatsLeft = checkingCount;
     if (seatsLeft >= MaxCheckingCount()) isComplete = false;  // the batch's first: later ones wait
-    counter = 0;
+    // Passengers still held at the gate stay counted: they entered the loop, and with them left
+    // out the gate could wait for more newcomers than the queue's front places can send, so
+    // the desk would stop for good (two held, a room of four, the other two front places already
+    // in the loop behind them).
+    counter = heldAtGate_;
     if (seatsLeft <= kSeatsThatWaitForTheDesk) {
       auto deskFree = WaitUntil([this] { return !IsChecking; });
       co_await deskFree;

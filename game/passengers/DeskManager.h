@@ -76,6 +76,7 @@ private:
   bool isComplete = true;   // false from a batch's first check-in to a completion with no seat left
   int counter = 0;          // passengers in the loop since a check-in last passed the worker wait
   int seatedInBatch_ = 0;   // passengers given a seat of CurrentRoom since it was reserved
+  int heldAtGate_ = 0;      // passengers in the loop still waiting for the three-passenger gate
   RoutineHandle UpdateRoomCoroutine;
   Connection afterChecking_;
 };

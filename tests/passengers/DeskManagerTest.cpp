@@ -291,6 +291,30 @@ TEST_F(DeskTest, ALatePassengerOfABatchStillGetsItsSeatAndTheDeskGoesOn) {
   EXPECT_EQ(desk->checkingCount, 1);
 }
 
+// Two passengers enter the loop while a room of three still checks in, and wait at the gate; a
+// passenger already past the gate then takes the first seat of the next room, of four. Held at the
+// gate they still count: one newcomer opens it. (Counted from nothing again they would need three,
+// more than the queue's four front places can send once the two and the seated one stand there,
+// and the desk stopped for good in play.)
+TEST_F(DeskTest, PassengersHeldAtTheGateWhenTheNextRoomBeginsStillCount) {
+  Room& first = AddRoom(1, 3);
+  Room& next = AddRoom(2, 4);
+  Passengers(4);  // three fill the first room; the fourth passes the gate with them and waits
+  StepIn();
+  RunTo(Now() + kFramesPerSecond);
+  Passengers(2);  // held at the gate: the first room's seats reset its count
+  RunTo(Now() + 4 * kFramesPerSecond);
+  ASSERT_EQ(passengers[3]->room, &next);
+  Passengers(1);
+  RunTo(Now() + 6 * kFramesPerSecond);
+  for (std::size_t i = 0; i < 3; ++i) EXPECT_EQ(passengers[i]->room, &first) << "passenger " << i;
+  for (std::size_t i = 3; i < 7; ++i) {
+    EXPECT_EQ(passengers[i]->room, &next) << "passenger " << i;
+    EXPECT_NE(passengers[i]->doneFrame, 0u) << "passenger " << i;
+  }
+  EXPECT_EQ(desk->checkingCount, 0);
+}
+
 // Runs the check-in loop for a passenger record on another node, so that the record can go while
 // the loop waits.
 struct TestVisitor final : Component {
