@@ -1,6 +1,7 @@
 #include "game/RegisterGameTypes.h"
 
 #include "game/agents/AgentTypes.h"
+#include "game/cars/CarTypes.h"
 #include "game/cleaning/CleaningTypes.h"
 #include "game/frame/FrameTypes.h"
 #include "game/gates/GateTypes.h"
@@ -22,6 +23,7 @@ void RegisterGameTypes(ComponentRegistry& registry) {
   RegisterUpgradeTypes(registry);
   RegisterCleaningTypes(registry);
   RegisterToiletTypes(registry);
+  RegisterCarTypes(registry);
 }
 
 }  // namespace airport
