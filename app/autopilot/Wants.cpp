@@ -5,11 +5,13 @@
 #include "app/autopilot/Sight.h"
 #include "game/agents/CustomerWaitingQueue.h"
 #include "game/cleaning/Cleanable.h"
+#include "game/frame/ResourceDataScriptable.h"
 #include "game/gates/Room.h"
 #include "game/gates/RoomManager.h"
 #include "game/passengers/DeskManager.h"
 #include "game/stacking/Stackable.h"
 #include "game/stacking/StackingManager.h"
+#include "game/unlocking/PlaceUnlocker.h"
 #include "platform/physics/Collider.h"
 
 namespace airport {
@@ -19,7 +21,7 @@ namespace {
 // A row over one of the sight's lists: a place draws the player while its subject and its zone are
 // there and switched on, and `Draws` says so of the subject.
 template <typename T, std::vector<Place<T>> Sight::*List, bool (*Draws)(const Sight&, const T&)>
-Want Row(const char* name, float patienceSeconds) {
+Want Row(const char* name, float patienceSeconds, bool nearestOnly = false) {
   return {name, [](const Sight& sight) { return (sight.*List).size(); },
           [](const Sight& sight, std::size_t place) -> const Collider* {
             const Place<T>& at = (sight.*List)[place];
@@ -27,7 +29,7 @@ Want Row(const char* name, float patienceSeconds) {
             const Collider* zone = at.zone.Get();
             return subject && zone && zone->IsActiveAndEnabled() && Draws(sight, *subject) ? zone : nullptr;
           },
-          patienceSeconds};
+          patienceSeconds, nearestOnly};
 }
 
 // The desk's next room: one it may reserve as soon as somebody works it.
@@ -46,6 +48,13 @@ bool SpotDraws(const Sight& sight, const Cleanable& spot) {
   return sight.isCleaner && spot.IsDirty && !spot.HasCleanerAI;
 }
 
+bool UnlockSpotDraws(const Sight& sight, const PlaceUnlocker& spot) {
+  const ResourceDataScriptable* cash = sight.cash.Get();
+  if (!cash || !spot.GetNode().ActiveInHierarchy()) return false;
+  const float price = spot.CurrentUnlockingPrice();
+  return price > 0.0f && cash->Value() >= price;
+}
+
 bool PileDraws(const Sight& sight, const StackingManager& pile) {
   for (const Stackable* item : pile.StackableList())
     for (const std::string& kind : sight.cashKinds)
@@ -57,6 +66,8 @@ bool PileDraws(const Sight& sight, const StackingManager& pile) {
 // fraction of one.
 constexpr float kSpotPatience = 20.0f;
 constexpr float kPilePatience = 3.0f;
+// A spot takes a few seconds to pay once the steps have grown.
+constexpr float kUnlockSpotPatience = 30.0f;
 
 }  // namespace
 
@@ -64,6 +75,7 @@ std::span<const Want> Wants() {
   static const Want kWants[] = {
       Row<DeskManager, &Sight::desks, &DeskDraws>("desk", 0.0f),
       Row<Cleanable, &Sight::spots, &SpotDraws>("dirty spot", kSpotPatience),
+      Row<PlaceUnlocker, &Sight::unlockSpots, &UnlockSpotDraws>("unlock spot", kUnlockSpotPatience, true),
       Row<StackingManager, &Sight::piles, &PileDraws>("cash pile", kPilePatience),
   };
   return kWants;
