@@ -8,6 +8,7 @@
 #include "game/player/PlayerTypes.h"
 #include "game/stacking/StackingTypes.h"
 #include "game/toilets/ToiletTypes.h"
+#include "game/unlocking/UnlockingTypes.h"
 #include "game/upgrades/UpgradeTypes.h"
 
 namespace airport {
@@ -22,6 +23,7 @@ void RegisterGameTypes(ComponentRegistry& registry) {
   RegisterUpgradeTypes(registry);
   RegisterCleaningTypes(registry);
   RegisterToiletTypes(registry);
+  RegisterUnlockingTypes(registry);
 }
 
 }  // namespace airport
