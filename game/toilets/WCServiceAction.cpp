@@ -10,6 +10,7 @@ constexpr float kBannedSignSeconds = 1.2f;  // after the sign over the stall
 }  // namespace
 
 void WCServiceAction::Describe(TypeBuilder<WCServiceAction>& t) {
+  DescribeActions(t);
   t.Field<&WCServiceAction::m_WCRoomService>("m_WCRoomService");
   t.Field<&WCServiceAction::_animation>("_animation");
   t.Field<&WCServiceAction::UISign>("UISign");

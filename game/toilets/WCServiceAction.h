@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/core/Component.h"
+#include "game/unlocking/UnlockActionBase.h"
 #include "platform/core/Event.h"
 
 namespace airport {
@@ -10,8 +10,9 @@ class WCRoomService;
 
 // A stall's look: its door clip and its out-of-service signs. Back in service, the signs go at
 // once; out of service, they wait for the visitor inside to leave, then the sign over the stall
-// shows, and 1.2 s later the banned sign and the marker on the ground.
-class WCServiceAction final : public Component {
+// shows, and 1.2 s later the banned sign and the marker on the ground. An unlock action of no
+// effect of its own, so that a spot's lists may name it.
+class WCServiceAction final : public UnlockActionBase {
 public:
   static constexpr const char* kTypeName = "WCServiceAction";
   static void Describe(TypeBuilder<WCServiceAction>& t);

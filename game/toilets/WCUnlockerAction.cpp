@@ -9,11 +9,10 @@
 namespace airport {
 
 void WCUnlockerAction::Describe(TypeBuilder<WCUnlockerAction>& t) {
+  DescribeActions(t);
   t.Field<&WCUnlockerAction::m_WCRoom>("m_WCRoom");
   t.Field<&WCUnlockerAction::_animation>("_animation");
   t.Field<&WCUnlockerAction::m_RoomManager>("m_RoomManager");
-  t.Operation<&WCUnlockerAction::UnlockerOpenAction>("UnlockerOpenAction");
-  t.Operation<&WCUnlockerAction::UnlockerCloseAction>("UnlockerCloseAction");
   t.Check(&WCUnlockerAction::CheckData);
 }
 

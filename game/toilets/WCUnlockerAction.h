@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/core/Component.h"
+#include "game/unlocking/UnlockActionBase.h"
 
 namespace airport {
 
@@ -10,14 +10,13 @@ class WCRoom;
 
 // Opens a WC room to passengers: its unlock spot's actions call UnlockerOpenAction when it is
 // paid, and a room once opened is listed again at the start of every later run.
-class WCUnlockerAction final : public Component {
+class WCUnlockerAction final : public UnlockActionBase {
 public:
   static constexpr const char* kTypeName = "WCUnlockerAction";
   static void Describe(TypeBuilder<WCUnlockerAction>& t);
 
   // Lists the room, plays "OpenUnlockRoom_anim" and remembers the room as open.
-  void UnlockerOpenAction();
-  void UnlockerCloseAction() {}
+  void UnlockerOpenAction() override;
 
   void OnCreate() override;
 
