@@ -4,6 +4,7 @@
 #include "game/staff/Guard.h"
 #include "game/staff/PanCameraManager.h"
 #include "game/staff/PorterUpgradeManager.h"
+#include "game/staff/UnlockerCameraPanManager.h"
 #include "game/staff/WorkerActionManager.h"
 
 namespace airport {
@@ -13,6 +14,7 @@ void RegisterStaffTypes(ComponentRegistry& registry) {
   registry.Register<CleanerActionManager>();
   registry.Register<PorterActionManager>();
   registry.Register<GuardActionManager>();
+  registry.Register<UnlockerCameraPanManager>();
   registry.Register<PanCameraManager>();
   registry.Register<Cashier>();
   registry.Register<CashierStateManager>();
