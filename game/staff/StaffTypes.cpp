@@ -3,6 +3,7 @@
 #include "game/staff/Cashier.h"
 #include "game/staff/Guard.h"
 #include "game/staff/PanCameraManager.h"
+#include "game/staff/Porter.h"
 #include "game/staff/PorterUpgradeManager.h"
 #include "game/staff/UnlockerCameraPanManager.h"
 #include "game/staff/WorkerActionManager.h"
@@ -19,6 +20,9 @@ void RegisterStaffTypes(ComponentRegistry& registry) {
   registry.Register<Cashier>();
   registry.Register<CashierStateManager>();
   registry.Register<CashierState_Checking>();
+  registry.Register<Porter>();
+  registry.Register<PorterStateManager>();
+  registry.Register<PorterState_WaitForTask>();
   registry.Register<PorterUpgradeManager>();
   registry.Register<Guard>();
   registry.Register<GuardStateManager>();
