@@ -5,6 +5,7 @@
 #include "game/staff/PanCameraManager.h"
 #include "game/staff/Porter.h"
 #include "game/staff/PorterUpgradeManager.h"
+#include "game/staff/StaffUnlockAction.h"
 #include "game/staff/UnlockerCameraPanManager.h"
 #include "game/staff/WorkerActionManager.h"
 
@@ -24,6 +25,7 @@ void RegisterStaffTypes(ComponentRegistry& registry) {
   registry.Register<PorterStateManager>();
   registry.Register<PorterState_WaitForTask>();
   registry.Register<PorterUpgradeManager>();
+  registry.Register<StaffUnlockAction>();
   registry.Register<Guard>();
   registry.Register<GuardStateManager>();
   registry.Register<GuardState_Checking>();
