@@ -28,6 +28,9 @@ class WalkableArea;
 // long it pauses between two are drawn from a random source of its own, seeded by the run's seed,
 // so that a run repeats exactly and leaves the game's own random numbers alone.
 //
+// A gate's skin choice holds the player until a skin is taken: the autopilot taps one of the two,
+// drawn at random, as a person would.
+//
 // Its one moment of the frame is the start, before the pointer is sampled (it is added with the
 // pointer scripts' order); the joystick reads the finger in that frame and the player walks on it
 // in the next frame's physics, so it aims from where the player will be by then.
@@ -67,6 +70,11 @@ private:
   // An earlier row has a place now: the goal yields to it.
   bool IsOutranked(const glm::vec3& at);
 
+  // --- the interface ---
+  // A gate's skin choice is open: the finger lifts, taps one of its take buttons and lifts again,
+  // a frame each. False when no choice shows.
+  bool TapSkinChoice();
+
   // --- moving ---
   void Walk(const PlayerMover& mover, const glm::vec3& at);
   void Stand(const glm::vec3& at);
@@ -96,6 +104,7 @@ private:
   int replans_ = 0;
   std::vector<Candidate> candidates_;
   std::vector<Shunned> shunned_;
+  bool tapping_ = false;  // the finger is down on a take button
 };
 
 }  // namespace airport

@@ -16,8 +16,10 @@
 #include "game/unlocking/PlaceUnlocker.h"
 #include "game/unlocking/UnlockerCashProvider.h"
 #include "game/unlocking/UnlockerCashProviderManager.h"
+#include "game/upgrades/RoomUIManager.h"
 #include "platform/core/World.h"
 #include "platform/physics/Collider.h"
+#include "platform/ui/Button.h"
 
 namespace airport {
 
@@ -51,6 +53,9 @@ Sight LookAt(const World& world) {
       if (Collider* trigger = TriggerOn(pile->GetNode())) sight.piles.push_back({pile, trigger});
   for (Cleanable_Trigger* zone : EverywhereInScene<Cleanable_Trigger>(world))
     sight.spots.push_back({zone->m_Cleanable, zone->m_Collider});
+  for (const RoomUIManager* choice : EverywhereInScene<RoomUIManager>(world))
+    for (Button* take : {choice->ChoiceAGet_Button, choice->ChoiceBGet_Button})
+      if (take) sight.skinChoices.emplace_back(take);
   if (const auto* payer = player.GetComponent<UnlockerCashProvider>()) {
     sight.cash = payer->cashData();
     for (UnlockerCashProviderManager* payment : EverywhereInScene<UnlockerCashProviderManager>(world))

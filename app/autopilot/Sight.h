@@ -7,6 +7,7 @@
 
 namespace airport {
 
+class Button;
 class Cleanable;
 class Collider;
 class DeskManager;
@@ -39,6 +40,8 @@ struct Sight {
   std::vector<Place<StackingManager>> piles;  // stacks lying in a zone of their own
   std::vector<Place<Cleanable>> spots;     // each spot's zone
   std::vector<Place<PlaceUnlocker>> unlockSpots;  // each unlock spot's zone
+  // The two take buttons of each gate's skin choice, which holds the player until one is taken.
+  std::vector<Handle<Button>> skinChoices;
 };
 
 // Looks over the spawned scene. A scene without a player (PlayerMover) gives a sight without one.

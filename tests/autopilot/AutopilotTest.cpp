@@ -29,6 +29,8 @@
 #include "game/passengers/DeskManager.h"
 #include "game/stacking/DeskCashAreaManager.h"
 #include "game/stacking/StackingManager.h"
+#include "game/player/PlayerMover.h"
+#include "game/upgrades/RoomUpgradeManager.h"
 #include "game/upgrades/SkinManager.h"
 #include "platform/core/DebugLog.h"
 #include "platform/physics/Collider.h"
@@ -334,6 +336,18 @@ TEST(Autopilot, HiresTheStaffWhenItCanAffordThemAndTheCashierChecksInWithNobodyA
   // five minutes; the cashier does some 40 in the next five.
   EXPECT_GE(alone.checkIns, 24);
   EXPECT_EQ(Json::parse(run.Session().SummaryLine(1.0))["staff_hired"], 2);
+}
+
+TEST(Autopilot, TakesASkinWhenAGatesChoiceHoldsThePlayer) {
+  HeadlessRun run(kShippedScene, 1, true);
+  const auto& upgrade = run.Find<RoomUpgradeManager>("Airport/Gate1/Upgrade");
+  const Room& gate = run.Find<Room>("Airport/Gate1");
+  const auto& mover = run.Find<PlayerMover>("Airport/Player");
+  ASSERT_TRUE(run.RunUntil([&] { return upgrade.Level() == 1; }, 1800.0)) << "gate 1's upgrade paid";
+  EXPECT_TRUE(mover.IsFreeze);
+  EXPECT_TRUE(gate.IsUpgrade);
+  ASSERT_TRUE(run.RunUntil([&] { return !gate.IsUpgrade; }, 2.0)) << "a skin taken";
+  EXPECT_FALSE(mover.IsFreeze);
 }
 
 TEST(Autopilot, GoesRoundAWallUnderATurnedCameraAndLeavesAPileItCannotReach) {
