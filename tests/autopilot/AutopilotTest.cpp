@@ -308,7 +308,8 @@ TEST(Autopilot, TenMinutesOnTheShippedSceneCheckInFlyEveryOpenGateAndCollectCash
   EXPECT_EQ(summary["interrupted"], false);
 }
 
-TEST(Autopilot, HiresTheStaffWhenItCanAffordThemAndTheCashierChecksInWithNobodyAtTheDesk) {
+// One run of the shipped scene, long enough for the first hires and gate 1's upgrade.
+TEST(Autopilot, HiresTheStaffWhenItCanAffordThemAndTakesASkinWhenAGatesChoiceHoldsThePlayer) {
   HeadlessRun run(kShippedScene, 1, true);
   DeskManager& desk = run.Find<DeskManager>("Airport/Desk");
   Node& cashier = *run.GetWorld().FindByPath("Airport/Staff/Cashier");
@@ -336,14 +337,12 @@ TEST(Autopilot, HiresTheStaffWhenItCanAffordThemAndTheCashierChecksInWithNobodyA
   // five minutes; the cashier does some 40 in the next five.
   EXPECT_GE(alone.checkIns, 24);
   EXPECT_EQ(Json::parse(run.Session().SummaryLine(1.0))["staff_hired"], 2);
-}
 
-TEST(Autopilot, TakesASkinWhenAGatesChoiceHoldsThePlayer) {
-  HeadlessRun run(kShippedScene, 1, true);
+  // Gate 1's upgrade opens its skin choice, which holds the player until the bot takes a skin.
   const auto& upgrade = run.Find<RoomUpgradeManager>("Airport/Gate1/Upgrade");
   const Room& gate = run.Find<Room>("Airport/Gate1");
   const auto& mover = run.Find<PlayerMover>("Airport/Player");
-  ASSERT_TRUE(run.RunUntil([&] { return upgrade.Level() == 1; }, 1800.0)) << "gate 1's upgrade paid";
+  ASSERT_TRUE(run.RunUntil([&] { return upgrade.Level() == 1; }, 900.0)) << "gate 1's upgrade paid";
   EXPECT_TRUE(mover.IsFreeze);
   EXPECT_TRUE(gate.IsUpgrade);
   ASSERT_TRUE(run.RunUntil([&] { return !gate.IsUpgrade; }, 2.0)) << "a skin taken";
