@@ -1,6 +1,7 @@
 #include "app/GameCounts.h"
 
 #include "app/SceneSearch.h"
+#include "game/cars/CarCheckingDesk.h"
 #include "game/frame/ResourceDataScriptable.h"
 #include "game/frame/XPResourceData.h"
 #include "game/gates/Plane.h"
@@ -30,6 +31,8 @@ GameCounts::GameCounts(const World& world)
     connections_.push_back(plane->PlaneTakeOffEvent.Connect<&GameCounts::OnTakeOff>(this));
   for (DeskManager* desk : EverywhereInScene<DeskManager>(world))
     connections_.push_back(desk->AfterCheckingEvent.Connect<&GameCounts::OnCheckedIn>(this));
+  for (CarCheckingDesk* desk : EverywhereInScene<CarCheckingDesk>(world))
+    connections_.push_back(desk->AfterCheckingEvent.Connect<&GameCounts::OnCarCheckedIn>(this));
   if (ResourceDataScriptable* cash = cash_.Get()) {
     lastCash_ = cash->Value();
     connections_.push_back(cash->ValueChangeEvent.Connect<&GameCounts::OnCashChanged>(this));
@@ -54,6 +57,7 @@ void GameCounts::AppendTo(std::string& summary) const {
   summary += ",\"stars\":" + std::to_string(stars ? stars->Value() : 0);
   const UIXPManager* levels = levels_.Get();
   summary += ",\"level\":" + std::to_string(levels ? levels->LevelNumber() : 0);
+  summary += ",\"cars_checked_in\":" + std::to_string(carsCheckedIn_);
 }
 
 }  // namespace airport

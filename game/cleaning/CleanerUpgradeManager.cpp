@@ -41,8 +41,7 @@ Routine CleanerUpgradeManager::UpgradeRoutine() {
   co_await Seconds{kUpgradeSeconds};
   ++Level;
   const std::string& name = GetNode().Name();
-  TavroAnalytics::CustomTrackEvent(GetWorld(),
-                                   "Progression:worker" + name + "_upgrade" + std::to_string(Level + 1));
+  TavroAnalytics::CustomTrackEvent(GetWorld(), TavroAnalytics::WorkerUpgrade(name, Level));
   PlayerPrefsManager::Instance(GetWorld()).SaveWorkerLevel(name, Level);
   Upgrade_Ps->Play();
   m_HumanMover->UpdateAgentSpeed(increaseValue);

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "app/GameCounts.h"
+#include "game/cars/CarCheckingDesk.h"
 #include "game/frame/ResourceDataScriptable.h"
 #include "game/frame/XPResourceData.h"
 #include "game/passengers/DeskManager.h"
@@ -24,7 +25,7 @@ Json Counted(const GameCounts& counts) {
 }
 
 // A scene with its cash and star counters, loaded from a store that already holds some cash, and
-// two desks.
+// two desks and a car desk.
 class GameCountsTest : public ::testing::Test {
 protected:
   GameCountsTest() {
@@ -41,6 +42,9 @@ protected:
       *desk = &node.AddComponent<DeskManager>();
       world.Spawn(node);
     }
+    Node& carDeskNode = world.CreateNode("CarDesk");
+    carDesk = &carDeskNode.AddComponent<CarCheckingDesk>();
+    world.Spawn(carDeskNode);
   }
 
   Store store;
@@ -49,6 +53,7 @@ protected:
   XPResourceData* stars = nullptr;
   DeskManager* leftDesk = nullptr;
   DeskManager* rightDesk = nullptr;
+  CarCheckingDesk* carDesk = nullptr;
 };
 
 TEST_F(GameCountsTest, CountsEveryDesksCheckInsAndTheCashGainedButNotSpent) {
@@ -57,13 +62,17 @@ TEST_F(GameCountsTest, CountsEveryDesksCheckInsAndTheCashGainedButNotSpent) {
   rightDesk->AfterCheckingEvent.Invoke();
   rightDesk->AfterCheckingEvent.Invoke();
   rightDesk->BeforeCheckingEvent.Invoke();  // begun, not done
+  carDesk->AfterCheckingEvent.Invoke();
+  carDesk->AfterCheckingEvent.Invoke();
+  carDesk->BeforeCheckingEvent.Invoke();
   cash->IncreaseValue(10.0f);
   cash->DecreaseValue(25.0f);
   cash->IncreaseValue(5.5f);
   stars->AddValue(3);
 
   const Json counted = Counted(counts);
-  EXPECT_EQ(counted["passengers_checked_in"], 3);
+  EXPECT_EQ(counted["passengers_checked_in"], 3);  // the cars are counted apart
+  EXPECT_EQ(counted["cars_checked_in"], 2);
   EXPECT_EQ(counted["cash_collected"], 15.5);  // the 500 it started with is not gained in the run
   EXPECT_EQ(counted["cash"], 490.5);
   EXPECT_EQ(counted["stars"], 3);
@@ -77,7 +86,8 @@ TEST(GameCounts, ASceneWithoutCountersOrDesksCountsNothing) {
   Node& empty = world.CreateNode("Empty");
   world.Spawn(empty);
   const Json counted = Counted(GameCounts(world));
-  for (const char* count : {"passengers_spawned", "passengers_checked_in", "flights", "cash_collected", "cash", "stars", "level"})
+  for (const char* count : {"passengers_spawned", "passengers_checked_in", "flights", "cash_collected", "cash", "stars", "level",
+                            "cars_checked_in"})
     EXPECT_EQ(counted[count], 0) << count;
 }
 
