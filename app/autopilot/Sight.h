@@ -7,6 +7,7 @@
 
 namespace airport {
 
+class CarCheckingDesk;
 class Cleanable;
 class Collider;
 class DeskManager;
@@ -35,6 +36,7 @@ struct Sight {
   std::vector<Place<DeskManager>> desks;   // each desk's zone
   std::vector<Place<StackingManager>> piles;  // stacks lying in a zone of their own
   std::vector<Place<Cleanable>> spots;     // each spot's zone
+  std::vector<Place<CarCheckingDesk>> carDesks;  // each car desk's zone
 };
 
 // Looks over the spawned scene. A scene without a player (PlayerMover) gives a sight without one.

@@ -4,6 +4,7 @@
 
 #include "app/autopilot/Sight.h"
 #include "game/agents/CustomerWaitingQueue.h"
+#include "game/cars/CarCheckingDesk.h"
 #include "game/cleaning/Cleanable.h"
 #include "game/gates/Room.h"
 #include "game/gates/RoomManager.h"
@@ -46,6 +47,10 @@ bool SpotDraws(const Sight& sight, const Cleanable& spot) {
   return sight.isCleaner && spot.IsDirty && !spot.HasCleanerAI;
 }
 
+bool CarDeskDraws(const Sight& sight, const CarCheckingDesk& desk) {
+  return sight.isCashier && !desk.HasCashierAI && desk.carWaitingQueue->lastIndex > 0;
+}
+
 bool PileDraws(const Sight& sight, const StackingManager& pile) {
   for (const Stackable* item : pile.StackableList())
     for (const std::string& kind : sight.cashKinds)
@@ -64,6 +69,7 @@ std::span<const Want> Wants() {
   static const Want kWants[] = {
       Row<DeskManager, &Sight::desks, &DeskDraws>("desk", 0.0f),
       Row<Cleanable, &Sight::spots, &SpotDraws>("dirty spot", kSpotPatience),
+      Row<CarCheckingDesk, &Sight::carDesks, &CarDeskDraws>("car desk", 0.0f),
       Row<StackingManager, &Sight::piles, &PileDraws>("cash pile", kPilePatience),
   };
   return kWants;

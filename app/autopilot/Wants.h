@@ -25,6 +25,7 @@ struct Want {
 //   desk         the player can work it, passengers wait in its queue, and it has a room to fill
 //                (or can take a free, clean one)
 //   dirty spot   the player can clean it and no hired cleaner does
+//   car desk     the player can serve it, no guard does, and a car is in its queue
 //   cash pile    it holds items that the player's cash grabber takes
 std::span<const Want> Wants();
 

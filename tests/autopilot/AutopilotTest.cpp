@@ -19,6 +19,7 @@
 #include "app/autopilot/Autopilot.h"
 #include "game/agents/CustomerWaitingQueue.h"
 #include "game/agents/QueuePoint.h"
+#include "game/cars/CarCheckingDesk.h"
 #include "game/cleaning/Cleanable.h"
 #include "game/cleaning/Cleanable_Trigger.h"
 #include "game/frame/ResourceDataScriptable.h"
@@ -247,6 +248,26 @@ TEST(Autopilot, OnTheShippedSceneWorksTheDeskWhilePassengersWaitAndCleansALanded
 
   const Json summary = Json::parse(run.Session().SummaryLine(1.0));
   EXPECT_EQ(summary["passengers_checked_in"], 4);
+}
+
+// The shipped scene's car desk opened (as its unlock spot will) and no passengers: the bot serves
+// each car that comes, walks over the notes it leaves, and leaves the desk while no car waits.
+TEST(Autopilot, OnTheShippedSceneServesTheCarDeskWhileCarsWaitAndCollectsTheirCash) {
+  HeadlessRun run(kShippedScene, 1, true);
+  run.GetWorld().FindByPath("Airport/Passengers")->SetActive(false);
+  run.GetWorld().FindByPath("Airport/CarDesk")->SetActive(true);
+  const CarCheckingDesk& desk = run.Find<CarCheckingDesk>("Airport/CarDesk");
+  bool served = false;
+  ASSERT_TRUE(run.RunUntil([&] { return desk.carWaitingQueue->lastIndex == 0 && served; }, 25.0,
+                           [&] { served |= desk.HasCashier; }));
+  run.RunFor(4.0);  // the first car is gone and the next comes at 30 s: nothing waits meanwhile
+  EXPECT_FALSE(desk.HasCashier);
+  run.RunFor(60.0);
+
+  const Json summary = Json::parse(run.Session().SummaryLine(1.0));
+  EXPECT_GE(summary["cars_checked_in"], 3);
+  EXPECT_GE(summary["cash_collected"], 2 * 20) << "the notes of the cars before the last";
+  EXPECT_EQ(summary["passengers_checked_in"], 0);
 }
 
 // What a run of the shipped scene did, frame by frame.
