@@ -8,6 +8,7 @@
 #include "game/passengers/PassengerTypes.h"
 #include "game/player/PlayerTypes.h"
 #include "game/stacking/StackingTypes.h"
+#include "game/staff/StaffTypes.h"
 #include "game/toilets/ToiletTypes.h"
 #include "game/upgrades/UpgradeTypes.h"
 
@@ -24,6 +25,7 @@ void RegisterGameTypes(ComponentRegistry& registry) {
   RegisterCleaningTypes(registry);
   RegisterToiletTypes(registry);
   RegisterCarTypes(registry);
+  RegisterStaffTypes(registry);
 }
 
 }  // namespace airport

@@ -354,6 +354,5 @@ void PlayerPrefsManager::SaveWorkerLevel(std::string_view key, std::int32_t leve
 std::int32_t PlayerPrefsManager::LoadWorkerLevel(std::string_view key, std::int32_t defaultValue) {
   return store_->GetInt(StoredKey("KeyName_", key), defaultValue);
 }
-bool PlayerPrefsManager::HasWorkerLevel(std::string_view key) { return store_->HasKey(StoredKey("KeyName_", key)); }
 
 }  // namespace airport

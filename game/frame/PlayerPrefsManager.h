@@ -105,10 +105,9 @@ public:
   void SaveStack(std::string_view key, std::int32_t value);
   std::int32_t LoadStack(std::string_view key, std::int32_t defaultValue);
 
-  // Staff upgrade levels, under "KeyName_" + the upgrade manager's node name.
+  // Staff upgrade levels, by the upgrade component's node name.
   void SaveWorkerLevel(std::string_view key, std::int32_t level);
   std::int32_t LoadWorkerLevel(std::string_view key, std::int32_t defaultValue);
-  bool HasWorkerLevel(std::string_view key);
 
 private:
   template <typename Entry>
