@@ -4,6 +4,7 @@
 #include "game/cleaning/CleanerProvider.h"
 #include "game/frame/PlayerPrefsManager.h"
 #include "game/frame/TavroAnalytics.h"
+#include "game/staff/WorkerActionManager.h"
 #include "platform/core/DesignerLimits.h"
 #include "platform/fx/ParticleEffect.h"
 
@@ -14,16 +15,17 @@ constexpr float kUpgradeSeconds = 0.7f;  // from the pan's camera coming on to t
 }  // namespace
 
 void CleanerUpgradeManager::Describe(TypeBuilder<CleanerUpgradeManager>& t) {
+  t.Field<&CleanerUpgradeManager::m_ActionManager>("m_ActionManager");
   t.Field<&CleanerUpgradeManager::m_HumanMover>("m_HumanMover");
   t.Field<&CleanerUpgradeManager::m_CleanerProvider>("m_CleanerProvider");
   t.Field<&CleanerUpgradeManager::Upgrade_Ps>("Upgrade_Ps");
   t.Field<&CleanerUpgradeManager::increaseValue>("increaseValue");
   t.Field<&CleanerUpgradeManager::Level>("Level");
-  t.Operation<&CleanerUpgradeManager::OnUpgradePan>("OnUpgradePan");
   t.Check(&CleanerUpgradeManager::CheckData);
 }
 
 std::string CleanerUpgradeManager::CheckData(const CleanerUpgradeManager& manager) {
+  if (!manager.m_ActionManager) return "m_ActionManager: the cleaner's pan manager must be set";
   if (!manager.m_HumanMover) return "m_HumanMover: the cleaner's walker must be set";
   if (!manager.m_CleanerProvider) return "m_CleanerProvider: the cleaner's cleaning time must be set";
   if (!manager.Upgrade_Ps) return "Upgrade_Ps: the upgrade's particles must be set";
@@ -31,8 +33,8 @@ std::string CleanerUpgradeManager::CheckData(const CleanerUpgradeManager& manage
 }
 
 void CleanerUpgradeManager::OnCreate() {
-  PlayerPrefsManager& prefs = PlayerPrefsManager::Instance(GetWorld());
-  if (prefs.HasWorkerLevel(GetNode().Name())) Level = prefs.LoadWorkerLevel(GetNode().Name(), Level);
+  upgradePan_ = m_ActionManager->UpgradePanEvent.Connect<&CleanerUpgradeManager::OnUpgradePan>(this);
+  Level = PlayerPrefsManager::Instance(GetWorld()).LoadWorkerLevel(GetNode().Name(), Level);
 }
 
 void CleanerUpgradeManager::OnUpgradePan() { StartRoutine(UpgradeRoutine()); }

@@ -7,6 +7,7 @@
 
 namespace airport {
 
+class CleanerActionManager;
 class CleanerProvider;
 class HumanMover;
 class ParticleEffect;
@@ -19,13 +20,11 @@ public:
   static constexpr const char* kTypeName = "CleanerUpgradeManager";
   static void Describe(TypeBuilder<CleanerUpgradeManager>& t);
 
-  // The upgrade pan's camera has come on: the upgrade follows 0.7 s later.
-  void OnUpgradePan();
-
-  // Level from the store, when stored.
+  // Level from the store, when stored; listens to the pan manager's upgrade pans.
   void OnCreate() override;
 
   // --- designer data ---
+  CleanerActionManager* m_ActionManager = nullptr;  // its UpgradePanEvent starts an upgrade
   HumanMover* m_HumanMover = nullptr;
   CleanerProvider* m_CleanerProvider = nullptr;
   ParticleEffect* Upgrade_Ps = nullptr;
@@ -34,7 +33,11 @@ public:
 
 private:
   static std::string CheckData(const CleanerUpgradeManager& manager);
+  // The upgrade pan's camera has come on: the upgrade follows 0.7 s later.
+  void OnUpgradePan();
   Routine UpgradeRoutine();
+
+  Connection upgradePan_;
 };
 
 }  // namespace airport

@@ -9,9 +9,12 @@
 
 #include "game/agents/HumanMover.h"
 #include "game/cars/CarCheckingDesk.h"
+#include "game/cleaning/CleanerProvider.h"
+#include "game/cleaning/CleanerUpgradeManager.h"
 #include "game/frame/ResourceDataScriptable.h"
 #include "game/gates/Room.h"
 #include "game/stacking/StackingManager.h"
+#include "game/staff/WorkerActionManager.h"
 #include "platform/core/World.h"
 #include "tests/airport/AirportScene.h"
 
@@ -83,6 +86,24 @@ TEST_F(CleanerOfTheAirport, NotYetHired_ThenCleansTheLandedGate1AndGoesBackToRes
   const HumanMover& mover = *cleaner.GetComponent<HumanMover>();
   EXPECT_TRUE(mover.IsReached);
   EXPECT_LT(glm::length(cleaner.Position() - rest.Position()), 0.5f);
+}
+
+TEST_F(CleanerOfTheAirport, ItsUpgradePanUpgradesItWhileTheCameraShowsItAndTheLevelStaysForTheNextRun) {
+  cleaner.SetActive(true);
+  Run(1.0);
+  Get<CleanerActionManager>("Airport/Staff/CleanerPan").PanUpgradeAction();
+  Run(1.0);
+  EXPECT_TRUE(At("Airport/Staff/CleanerCamera").ActiveSelf());
+  EXPECT_EQ(Get<CleanerUpgradeManager>("Airport/Staff/Cleaner/Upgrade").Level, 1);
+  EXPECT_FLOAT_EQ(Get<CleanerProvider>("Airport/Staff/Cleaner").duration, 2.5f);
+  Run(3.0);
+  EXPECT_FALSE(At("Airport/Staff/CleanerCamera").ActiveSelf());
+
+  Restart();
+  At("Airport/Staff/Cleaner").SetActive(true);
+  Run(0.1);
+  EXPECT_EQ(Get<CleanerUpgradeManager>("Airport/Staff/Cleaner/Upgrade").Level, 1);
+  EXPECT_FLOAT_EQ(Get<CleanerProvider>("Airport/Staff/Cleaner").duration, 2.5f);
 }
 
 }  // namespace

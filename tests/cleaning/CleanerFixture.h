@@ -18,6 +18,7 @@
 #include "game/cleaning/CleanerStates.h"
 #include "game/cleaning/CleanerUpgradeManager.h"
 #include "game/gates/Room.h"
+#include "game/staff/WorkerActionManager.h"
 #include "game/upgrades/SkinManager.h"
 #include "platform/analytics/AnalyticsSink.h"
 #include "platform/anim/Animator.h"
@@ -43,6 +44,7 @@ struct HiredCleaner {
   Cleaner* cleaner = nullptr;
   CleanerUpgradeManager* upgrades = nullptr;
   ParticleEffect* upgradeBurst = nullptr;
+  CleanerActionManager* pan = nullptr;  // its upgrade pans start the upgrades
 
   bool Mopping() const { return animator->GetBool("Mop"); }
   bool AtRest() const {
@@ -100,7 +102,9 @@ protected:
     hired.upgradeBurst = &upgradeNode.AddComponent<ParticleEffect>();
     hired.upgradeBurst->playOnEnable = false;
     hired.upgradeBurst->looping = false;
+    hired.pan = &upgradeNode.AddComponent<CleanerActionManager>();
     hired.upgrades = &upgradeNode.AddComponent<CleanerUpgradeManager>();
+    hired.upgrades->m_ActionManager = hired.pan;
     hired.upgrades->m_HumanMover = hired.mover;
     hired.upgrades->m_CleanerProvider = hired.provider;
     hired.upgrades->Upgrade_Ps = hired.upgradeBurst;

@@ -145,7 +145,7 @@ TEST_F(CleanerTest, EachUpgradeRaisesItsStoredLevelAndMakesItWalkAndCleanFasterF
   const Visit before = visitA1();
   EXPECT_NEAR(before.cleaned, 1.0, 2.0 / kCleanerFramesPerSecond);
 
-  hired.upgrades->OnUpgradePan();  // the upgrade pan's camera has come on
+  hired.pan->UpgradePanEvent.Invoke();  // the upgrade pan's camera has come on
   Frames(static_cast<int>(0.65f * kCleanerFramesPerSecond));
   EXPECT_EQ(hired.upgrades->Level, 0) << "0.7 s after the pan's event";
   Frames(static_cast<int>(0.1f * kCleanerFramesPerSecond));
