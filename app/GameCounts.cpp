@@ -7,6 +7,8 @@
 #include "game/gates/Plane.h"
 #include "game/passengers/CustomerSpawnerManager.h"
 #include "game/passengers/DeskManager.h"
+#include "game/unlocking/PlaceUnlocker.h"
+#include "game/unlocking/StarUnlockers.h"
 #include "game/upgrades/UIXPManager.h"
 #include "platform/core/World.h"
 #include "platform/scene/ValueJson.h"
@@ -33,6 +35,8 @@ GameCounts::GameCounts(const World& world)
     connections_.push_back(desk->AfterCheckingEvent.Connect<&GameCounts::OnCheckedIn>(this));
   for (CarCheckingDesk* desk : EverywhereInScene<CarCheckingDesk>(world))
     connections_.push_back(desk->AfterCheckingEvent.Connect<&GameCounts::OnCarCheckedIn>(this));
+  for (PlaceUnlocker* spot : EverywhereInScene<PlaceUnlocker>(world)) cashSpots_.push_back(spot);
+  for (StarCountUnlocker* spot : EverywhereInScene<StarCountUnlocker>(world)) starSpots_.push_back(spot);
   if (ResourceDataScriptable* cash = cash_.Get()) {
     lastCash_ = cash->Value();
     connections_.push_back(cash->ValueChangeEvent.Connect<&GameCounts::OnCashChanged>(this));
@@ -42,6 +46,7 @@ GameCounts::GameCounts(const World& world)
 void GameCounts::OnCashChanged() {
   const float value = cash_->Value();
   if (value > lastCash_) cashCollected_ += static_cast<double>(value) - lastCash_;
+  if (value < lastCash_) cashSpent_ += static_cast<double>(lastCash_) - value;
   lastCash_ = value;
 }
 
@@ -50,6 +55,8 @@ void GameCounts::AppendTo(std::string& summary) const {
              ",\"passengers_checked_in\":" + std::to_string(checkedIn_) + ",\"flights\":" + std::to_string(flights_);
   summary += ",\"cash_collected\":";
   AppendJsonNumber(summary, cashCollected_);
+  summary += ",\"cash_spent\":";
+  AppendJsonNumber(summary, cashSpent_);
   summary += ",\"cash\":";
   const ResourceDataScriptable* cash = cash_.Get();
   AppendJsonNumber(summary, cash ? cash->Value() : 0.0f);
@@ -58,6 +65,10 @@ void GameCounts::AppendTo(std::string& summary) const {
   const UIXPManager* levels = levels_.Get();
   summary += ",\"level\":" + std::to_string(levels ? levels->LevelNumber() : 0);
   summary += ",\"cars_checked_in\":" + std::to_string(carsCheckedIn_);
+  int unlocked = 0;
+  for (const Handle<PlaceUnlocker>& spot : cashSpots_) unlocked += spot && spot->IsUnlocked();
+  for (const Handle<StarCountUnlocker>& spot : starSpots_) unlocked += spot && spot->IsUnlocked();
+  summary += ",\"spots_unlocked\":" + std::to_string(unlocked);
 }
 
 }  // namespace airport

@@ -9,16 +9,19 @@
 
 namespace airport {
 
+class PlaceUnlocker;
 class ResourceDataScriptable;
+class StarCountUnlocker;
 class UIXPManager;
 class World;
 class XPResourceData;
 
 // What the game did in a run, for its summary line, counted from the game's own events and values:
 // the passengers made by every spawner, the check-ins completed at every desk (their
-// AfterCheckingEvent), the cars checked in at every car desk, the take-offs of every plane, the cash gained (every rise of
-// the cash counter), and at the end the cash, the stars and the star level shown. It adds nothing
-// to the frame: it only listens.
+// AfterCheckingEvent), the cars checked in at every car desk, the take-offs of every plane, the
+// cash gained (every rise of the cash counter), the cash spent (every fall of it), and at the end
+// the cash, the stars, the star level shown and the unlock spots open (cash and star spots alike).
+// It adds nothing to the frame: it only listens.
 class GameCounts {
 public:
   // Looks over the spawned scene, whose counters have loaded their stored values.
@@ -27,7 +30,7 @@ public:
   GameCounts& operator=(const GameCounts&) = delete;
 
   // Appends ,"passengers_spawned":N,"passengers_checked_in":N,"flights":N,"cash_collected":X,
-  // "cash":X,"stars":N,"level":N,"cars_checked_in":N.
+  // "cash_spent":X,"cash":X,"stars":N,"level":N,"spots_unlocked":N,"cars_checked_in":N.
   void AppendTo(std::string& summary) const;
 
 private:
@@ -42,6 +45,9 @@ private:
   Handle<UIXPManager> levels_;
   float lastCash_ = 0.0f;
   double cashCollected_ = 0.0;
+  double cashSpent_ = 0.0;
+  std::vector<Handle<PlaceUnlocker>> cashSpots_;
+  std::vector<Handle<StarCountUnlocker>> starSpots_;
   std::uint64_t spawned_ = 0;
   std::uint64_t checkedIn_ = 0;
   std::uint64_t flights_ = 0;

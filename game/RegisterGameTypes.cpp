@@ -10,6 +10,7 @@
 #include "game/stacking/StackingTypes.h"
 #include "game/staff/StaffTypes.h"
 #include "game/toilets/ToiletTypes.h"
+#include "game/unlocking/UnlockingTypes.h"
 #include "game/upgrades/UpgradeTypes.h"
 
 namespace airport {
@@ -26,6 +27,7 @@ void RegisterGameTypes(ComponentRegistry& registry) {
   RegisterToiletTypes(registry);
   RegisterCarTypes(registry);
   RegisterStaffTypes(registry);
+  RegisterUnlockingTypes(registry);
 }
 
 }  // namespace airport

@@ -114,6 +114,11 @@ std::size_t Autopilot::FirstWantedRow(std::size_t rows, const glm::vec3& at) {
         candidates_.push_back({place, 1.0f / ((1.0f + distance) * (1.0f + distance))});  // the near ones mostly
       }
     }
+    if (wants[row].nearestOnly && candidates_.size() > 1) {
+      const auto nearest = std::max_element(candidates_.begin(), candidates_.end(),
+                                            [](const Candidate& a, const Candidate& b) { return a.weight < b.weight; });
+      candidates_ = {*nearest};
+    }
     if (!candidates_.empty()) return row;
   }
   return rows;

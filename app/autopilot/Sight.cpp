@@ -6,6 +6,7 @@
 #include "game/cleaning/Cleanable.h"
 #include "game/cleaning/Cleanable_Trigger.h"
 #include "game/cleaning/CleanerProvider.h"
+#include "game/frame/ResourceDataScriptable.h"
 #include "game/passengers/CashierProvider.h"
 #include "game/passengers/CheckingTrigger.h"
 #include "game/passengers/DeskManager.h"
@@ -14,6 +15,9 @@
 #include "game/stacking/Stackable.h"
 #include "game/stacking/StackableCashGrabber_Physics.h"
 #include "game/stacking/StackingManager.h"
+#include "game/unlocking/PlaceUnlocker.h"
+#include "game/unlocking/UnlockerCashProvider.h"
+#include "game/unlocking/UnlockerCashProviderManager.h"
 #include "platform/core/World.h"
 #include "platform/physics/Collider.h"
 
@@ -51,6 +55,11 @@ Sight LookAt(const World& world) {
     sight.spots.push_back({zone->m_Cleanable, zone->m_Collider});
   for (CarCheckingTrigger* zone : EverywhereInScene<CarCheckingTrigger>(world))
     if (Collider* trigger = TriggerOn(zone->GetNode())) sight.carDesks.push_back({zone->checkingDesk, trigger});
+  if (const auto* payer = player.GetComponent<UnlockerCashProvider>()) {
+    sight.cash = payer->cashData();
+    for (UnlockerCashProviderManager* payment : EverywhereInScene<UnlockerCashProviderManager>(world))
+      if (Collider* trigger = TriggerOn(payment->GetNode())) sight.unlockSpots.push_back({payment->m_PlaceUnlocker, trigger});
+  }
   return sight;
 }
 

@@ -11,7 +11,9 @@ class CarCheckingDesk;
 class Cleanable;
 class Collider;
 class DeskManager;
+class PlaceUnlocker;
 class PlayerMover;
+class ResourceDataScriptable;
 class StackingManager;
 class TouchInputManager;
 class World;
@@ -32,11 +34,13 @@ struct Sight {
   std::vector<std::string> cashKinds;  // the kinds of item the player's cash grabber takes
   bool isCashier = false;  // the player carries a CashierProvider: the desk zones count it
   bool isCleaner = false;  // the player carries a CleanerProvider: dirty spots count it
+  Handle<ResourceDataScriptable> cash;  // what the player pays unlock spots from, if it can
 
   std::vector<Place<DeskManager>> desks;   // each desk's zone
   std::vector<Place<StackingManager>> piles;  // stacks lying in a zone of their own
   std::vector<Place<Cleanable>> spots;     // each spot's zone
   std::vector<Place<CarCheckingDesk>> carDesks;  // each car desk's zone
+  std::vector<Place<PlaceUnlocker>> unlockSpots;  // each unlock spot's zone
 };
 
 // Looks over the spawned scene. A scene without a player (PlayerMover) gives a sight without one.

@@ -6,11 +6,13 @@
 #include "game/agents/CustomerWaitingQueue.h"
 #include "game/cars/CarCheckingDesk.h"
 #include "game/cleaning/Cleanable.h"
+#include "game/frame/ResourceDataScriptable.h"
 #include "game/gates/Room.h"
 #include "game/gates/RoomManager.h"
 #include "game/passengers/DeskManager.h"
 #include "game/stacking/Stackable.h"
 #include "game/stacking/StackingManager.h"
+#include "game/unlocking/PlaceUnlocker.h"
 #include "platform/physics/Collider.h"
 
 namespace airport {
@@ -20,7 +22,7 @@ namespace {
 // A row over one of the sight's lists: a place draws the player while its subject and its zone are
 // there and switched on, and `Draws` says so of the subject.
 template <typename T, std::vector<Place<T>> Sight::*List, bool (*Draws)(const Sight&, const T&)>
-Want Row(const char* name, float patienceSeconds) {
+Want Row(const char* name, float patienceSeconds, bool nearestOnly = false) {
   return {name, [](const Sight& sight) { return (sight.*List).size(); },
           [](const Sight& sight, std::size_t place) -> const Collider* {
             const Place<T>& at = (sight.*List)[place];
@@ -28,7 +30,7 @@ Want Row(const char* name, float patienceSeconds) {
             const Collider* zone = at.zone.Get();
             return subject && zone && zone->IsActiveAndEnabled() && Draws(sight, *subject) ? zone : nullptr;
           },
-          patienceSeconds};
+          patienceSeconds, nearestOnly};
 }
 
 // The desk's next room: one it may reserve as soon as somebody works it.
@@ -51,6 +53,13 @@ bool CarDeskDraws(const Sight& sight, const CarCheckingDesk& desk) {
   return sight.isCashier && !desk.HasCashierAI && desk.carWaitingQueue->lastIndex > 0;
 }
 
+bool UnlockSpotDraws(const Sight& sight, const PlaceUnlocker& spot) {
+  const ResourceDataScriptable* cash = sight.cash.Get();
+  if (!cash || !spot.GetNode().ActiveInHierarchy()) return false;
+  const float price = spot.CurrentUnlockingPrice();
+  return price > 0.0f && cash->Value() >= price;
+}
+
 bool PileDraws(const Sight& sight, const StackingManager& pile) {
   for (const Stackable* item : pile.StackableList())
     for (const std::string& kind : sight.cashKinds)
@@ -62,6 +71,8 @@ bool PileDraws(const Sight& sight, const StackingManager& pile) {
 // fraction of one.
 constexpr float kSpotPatience = 20.0f;
 constexpr float kPilePatience = 3.0f;
+// A spot takes a few seconds to pay once the steps have grown.
+constexpr float kUnlockSpotPatience = 30.0f;
 
 }  // namespace
 
@@ -70,6 +81,7 @@ std::span<const Want> Wants() {
       Row<DeskManager, &Sight::desks, &DeskDraws>("desk", 0.0f),
       Row<Cleanable, &Sight::spots, &SpotDraws>("dirty spot", kSpotPatience),
       Row<CarCheckingDesk, &Sight::carDesks, &CarDeskDraws>("car desk", 0.0f),
+      Row<PlaceUnlocker, &Sight::unlockSpots, &UnlockSpotDraws>("unlock spot", kUnlockSpotPatience, true),
       Row<StackingManager, &Sight::piles, &PileDraws>("cash pile", kPilePatience),
   };
   return kWants;

@@ -281,7 +281,7 @@ Recording Record(std::uint32_t seed) {
   HeadlessRun run(kShippedScene, seed, true);
   run.SetPlayerPath("Airport/Player");
   Recording recording;
-  run.RunFor(4.0, [&] {
+  run.RunFor(6.5, [&] {  // the start-of-run view of a spot holds the player from 0.5 s to 2.5 s
     recording.playerPath.push_back(run.Player().Position());
     if (run.Pointer().IsHeld()) recording.fingerPath.push_back(run.Pointer().Position());
   });
