@@ -1,6 +1,7 @@
 // The car desk and the cleaner as the shipped scene wires them: closed until their unlock spots
-// open them (here opened by hand, as a spot's actions will), then cars served at the player's time
-// that pay onto the desk's pile, and a cleaner that cleans a landed gate and goes back to rest.
+// open them (the cleaner here hired by hand, as its hire spot's actions will), then cars served at
+// the player's time that pay onto the desk's pile, and a cleaner that cleans a landed gate and goes
+// back to rest.
 #include <gtest/gtest.h>
 
 #include <glm/geometric.hpp>
@@ -15,6 +16,7 @@
 #include "game/gates/Room.h"
 #include "game/stacking/StackingManager.h"
 #include "game/staff/WorkerActionManager.h"
+#include "game/unlocking/PlaceUnlocker.h"
 #include "platform/core/World.h"
 #include "tests/airport/AirportScene.h"
 
@@ -44,7 +46,8 @@ TEST_F(CarsOfTheAirport, ClosedNoCarComes_OpenedCarsAreServedAtThePlayersTimeAnd
   EXPECT_FALSE(carDesk.ActiveInHierarchy());
   EXPECT_EQ(LiveCars(GetWorld()), 0);
 
-  carDesk.SetActive(true);  // as its unlock spot's actions will
+  Get<PlaceUnlocker>("Airport/Unlockers/CarDesk").PayForUnlocking(600.0f);  // its spot's last step
+  EXPECT_TRUE(carDesk.ActiveInHierarchy());
   Run(10.0);
   ASSERT_EQ(LiveCars(GetWorld()), 1);
   EXPECT_EQ(desk.checkInTimer, 0.0f) << "nobody serves yet";
@@ -63,6 +66,9 @@ TEST_F(CarsOfTheAirport, ClosedNoCarComes_OpenedCarsAreServedAtThePlayersTimeAnd
   Run(3.0);
   EXPECT_EQ(pile.ItemCount(), 0);
   EXPECT_EQ(cash.Value(), before + 20.0f);  // four notes of 5
+
+  Restart();
+  EXPECT_TRUE(At("Airport/CarDesk").ActiveInHierarchy()) << "open again at the start of the next run";
 }
 
 class CleanerOfTheAirport : public AirportScene {

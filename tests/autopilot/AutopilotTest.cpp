@@ -30,6 +30,7 @@
 #include "game/passengers/DeskManager.h"
 #include "game/stacking/DeskCashAreaManager.h"
 #include "game/stacking/StackingManager.h"
+#include "game/unlocking/PlaceUnlocker.h"
 #include "game/upgrades/SkinManager.h"
 #include "platform/core/DebugLog.h"
 #include "platform/physics/Collider.h"
@@ -250,12 +251,12 @@ TEST(Autopilot, OnTheShippedSceneWorksTheDeskWhilePassengersWaitAndCleansALanded
   EXPECT_EQ(summary["passengers_checked_in"], 4);
 }
 
-// The shipped scene's car desk opened (as its unlock spot will) and no passengers: the bot serves
+// The shipped scene's car desk opened (its spot given its last step) and no passengers: the bot serves
 // each car that comes, walks over the notes it leaves, and leaves the desk while no car waits.
 TEST(Autopilot, OnTheShippedSceneServesTheCarDeskWhileCarsWaitAndCollectsTheirCash) {
   HeadlessRun run(kShippedScene, 1, true);
   run.GetWorld().FindByPath("Airport/Passengers")->SetActive(false);
-  run.GetWorld().FindByPath("Airport/CarDesk")->SetActive(true);
+  run.Find<PlaceUnlocker>("Airport/Unlockers/CarDesk").PayForUnlocking(600.0f);
   const CarCheckingDesk& desk = run.Find<CarCheckingDesk>("Airport/CarDesk");
   bool served = false;
   ASSERT_TRUE(run.RunUntil([&] { return desk.carWaitingQueue->lastIndex == 0 && served; }, 25.0,
