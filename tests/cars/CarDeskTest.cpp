@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "tests/cars/CarDeskFixture.h"
+#include "tests/support/AllocationCounter.h"
 
 namespace airport::testing {
 namespace {
@@ -145,6 +146,21 @@ TEST_F(CarDeskTest, ACarMadeWhileTheQueueIsFullIsRemovedAndLeavesTheLineAsItWas)
   EXPECT_FALSE(made.Get());
   EXPECT_EQ(Cars(), before);
   EXPECT_EQ(queue->lastIndex, 3);
+}
+
+// Cars that drive, wait in line and are checked in make nothing of their own frame by frame: only
+// a new car or a dropped note is made.
+TEST_F(CarDeskTest, DrivingWaitingAndCheckingInAllocateNothing) {
+  Seconds(31.0);  // the first waits at the desk, the second has pulled up behind it
+  ASSERT_EQ(Cars().size(), 2u);
+  long before = AllocationCount();
+  Seconds(1.0);
+  EXPECT_EQ(AllocationCount() - before, 0) << "waiting";
+  StepIn();
+  Frames(2);
+  before = AllocationCount();
+  Seconds(1.5);  // inside the first car's check-in
+  EXPECT_EQ(AllocationCount() - before, 0) << "checking in";
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "tests/cleaning/CleanerFixture.h"
+#include "tests/support/AllocationCounter.h"
 
 namespace airport::testing {
 namespace {
@@ -121,6 +122,28 @@ TEST_F(CleanerTest, AGateUpgradeOpeningWhileItMopsStopsTheMopAndCleansTheSpotAtO
   EXPECT_FALSE(a2.IsCleaning());
   EXPECT_FALSE(hired.Mopping());
   EXPECT_TRUE(watch.finished.empty()) << "no after-clean event, so no clean effects";
+}
+
+// A resting cleaner, and one walking to a spot and mopping it, make nothing frame by frame.
+TEST_F(CleanerTest, RestingWalkingAndMoppingAllocateNothing) {
+  HiredCleaner& hired = Hire();
+  Frames(kCleanerFramesPerSecond);
+  long before = AllocationCount();
+  Frames(kCleanerFramesPerSecond);
+  EXPECT_EQ(AllocationCount() - before, 0) << "resting";
+  Cleanable& a0 = *spots[0];
+  Dirty({&a0});
+  Frames(3);  // it has set off on its 16 m
+  before = AllocationCount();
+  Frames(2 * kCleanerFramesPerSecond);
+  EXPECT_FALSE(a0.HasCleanerAI);
+  EXPECT_EQ(AllocationCount() - before, 0) << "walking";
+  ASSERT_TRUE(RunUntil([&] { return a0.HasCleanerAI; }, 10.0));  // the spot's run begins: it allocates
+  Frames(2);
+  before = AllocationCount();
+  Frames(kCleanerFramesPerSecond / 2);
+  EXPECT_TRUE(hired.Mopping());
+  EXPECT_EQ(AllocationCount() - before, 0) << "mopping";
 }
 
 // How long the cleaner takes from a spot's dirt to its first work there, and from then to clean.
