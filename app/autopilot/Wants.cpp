@@ -80,9 +80,9 @@ std::span<const Want> Wants() {
   static const Want kWants[] = {
       Row<DeskManager, &Sight::desks, &DeskDraws>("desk", 0.0f),
       Row<Cleanable, &Sight::spots, &SpotDraws>("dirty spot", kSpotPatience),
-      Row<CarCheckingDesk, &Sight::carDesks, &CarDeskDraws>("car desk", 0.0f),
       Row<PlaceUnlocker, &Sight::unlockSpots, &UnlockSpotDraws>("unlock spot", kUnlockSpotPatience, true),
       Row<StackingManager, &Sight::piles, &PileDraws>("cash pile", kPilePatience),
+      Row<CarCheckingDesk, &Sight::carDesks, &CarDeskDraws>("car desk", 0.0f),
   };
   return kWants;
 }

@@ -27,9 +27,10 @@ struct Want {
 //   desk         the player can work it, passengers wait in its queue, and it has a room to fill
 //                (or can take a free, clean one)
 //   dirty spot   the player can clean it and no hired cleaner does
-//   car desk     the player can serve it, no guard does, and a car is in its queue
 //   unlock spot  it is shown, still locked, and the player holds its remaining price (the nearest)
 //   cash pile    it holds items that the player's cash grabber takes
+//   car desk     the player can serve it, no guard does, and a car is in its queue (last: a car
+//                waits at no cost, and the walk to the side road keeps the player from the gates)
 std::span<const Want> Wants();
 
 }  // namespace airport
