@@ -7,6 +7,9 @@
 #include "game/gates/Plane.h"
 #include "game/passengers/CustomerSpawnerManager.h"
 #include "game/passengers/DeskManager.h"
+#include "game/staff/Cashier.h"
+#include "game/staff/Guard.h"
+#include "game/staff/Porter.h"
 #include "game/unlocking/PlaceUnlocker.h"
 #include "game/unlocking/StarUnlockers.h"
 #include "game/upgrades/UIXPManager.h"
@@ -37,6 +40,9 @@ GameCounts::GameCounts(const World& world)
     connections_.push_back(desk->AfterCheckingEvent.Connect<&GameCounts::OnCarCheckedIn>(this));
   for (PlaceUnlocker* spot : EverywhereInScene<PlaceUnlocker>(world)) cashSpots_.push_back(spot);
   for (StarCountUnlocker* spot : EverywhereInScene<StarCountUnlocker>(world)) starSpots_.push_back(spot);
+  for (const Cashier* cashier : EverywhereInScene<Cashier>(world)) staff_.emplace_back(&cashier->GetNode());
+  for (const Porter* porter : EverywhereInScene<Porter>(world)) staff_.emplace_back(&porter->GetNode());
+  for (const Guard* guard : EverywhereInScene<Guard>(world)) staff_.emplace_back(&guard->GetNode());
   if (ResourceDataScriptable* cash = cash_.Get()) {
     lastCash_ = cash->Value();
     connections_.push_back(cash->ValueChangeEvent.Connect<&GameCounts::OnCashChanged>(this));
@@ -69,6 +75,9 @@ void GameCounts::AppendTo(std::string& summary) const {
   for (const Handle<PlaceUnlocker>& spot : cashSpots_) unlocked += spot && spot->IsUnlocked();
   for (const Handle<StarCountUnlocker>& spot : starSpots_) unlocked += spot && spot->IsUnlocked();
   summary += ",\"spots_unlocked\":" + std::to_string(unlocked);
+  int hired = 0;
+  for (const NodeHandle& worker : staff_) hired += worker && worker.Get()->ActiveInHierarchy();
+  summary += ",\"staff_hired\":" + std::to_string(hired);
 }
 
 }  // namespace airport

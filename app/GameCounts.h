@@ -20,8 +20,9 @@ class XPResourceData;
 // the passengers made by every spawner, the check-ins completed at every desk (their
 // AfterCheckingEvent), the cars checked in at every car desk, the take-offs of every plane, the
 // cash gained (every rise of the cash counter), the cash spent (every fall of it), and at the end
-// the cash, the stars, the star level shown and the unlock spots open (cash and star spots alike).
-// It adds nothing to the frame: it only listens.
+// the cash, the stars, the star level shown, the unlock spots open (cash and star spots alike) and
+// the staff at work (hired workers, whose nodes come on when hired). It adds nothing to the frame:
+// it only listens.
 class GameCounts {
 public:
   // Looks over the spawned scene, whose counters have loaded their stored values.
@@ -30,7 +31,7 @@ public:
   GameCounts& operator=(const GameCounts&) = delete;
 
   // Appends ,"passengers_spawned":N,"passengers_checked_in":N,"flights":N,"cash_collected":X,
-  // "cash_spent":X,"cash":X,"stars":N,"level":N,"spots_unlocked":N,"cars_checked_in":N.
+  // "cash_spent":X,"cash":X,"stars":N,"level":N,"spots_unlocked":N,"cars_checked_in":N,"staff_hired":N.
   void AppendTo(std::string& summary) const;
 
 private:
@@ -48,6 +49,7 @@ private:
   double cashSpent_ = 0.0;
   std::vector<Handle<PlaceUnlocker>> cashSpots_;
   std::vector<Handle<StarCountUnlocker>> starSpots_;
+  std::vector<NodeHandle> staff_;
   std::uint64_t spawned_ = 0;
   std::uint64_t checkedIn_ = 0;
   std::uint64_t flights_ = 0;

@@ -9,12 +9,14 @@
 namespace airport {
 
 class PanCameraManager;
+class PlaceUnlocker;
 class PlayerMover;
 class RoomSkinManager;
 class RoomUpgradeManager;
+class UnlockersManager;
 
 // Keeps the player standing while the camera is away: between the start and the end of a gate's
-// skin choice and of every cashier, cleaner and porter pan. There is no count: whichever end
+// skin choice, of every unlock spot's pan and of every cashier, cleaner and porter pan. There is no count: whichever end
 // comes first frees the player, even while another such moment still runs. The subscriptions are
 // made once at creation, so the lists must be complete in the scene.
 class PlayerActionManager final : public Component {
@@ -28,6 +30,7 @@ public:
   PlayerMover* m_PlayerMover = nullptr;
   std::vector<RoomUpgradeManager*> RoomUpgradeList;
   PanCameraManager* panCameraManager = nullptr;
+  UnlockersManager* _unlockersManager = nullptr;  // its PlaceUnlockers
 
 private:
   static std::string CheckData(const PlayerActionManager& manager);

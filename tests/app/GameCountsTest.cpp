@@ -10,6 +10,8 @@
 #include "game/frame/ResourceDataScriptable.h"
 #include "game/frame/XPResourceData.h"
 #include "game/passengers/DeskManager.h"
+#include "game/staff/Cashier.h"
+#include "game/staff/Porter.h"
 #include "platform/core/World.h"
 #include "platform/store/Store.h"
 
@@ -81,13 +83,29 @@ TEST_F(GameCountsTest, CountsEveryDesksCheckInsAndTheCashGainedButNotSpent) {
   EXPECT_EQ(counted["flights"], 0);
 }
 
+TEST_F(GameCountsTest, StaffHiredCountsTheWorkersWhoseNodesAreOnAtTheEnd) {
+  // Hired workers wait in the scene switched off until their spot is paid.
+  Node& cashierNode = world.CreateNode("Cashier");
+  cashierNode.AddComponent<Cashier>();
+  cashierNode.SetActive(false);
+  world.Spawn(cashierNode);
+  Node& porterNode = world.CreateNode("Porter");
+  porterNode.AddComponent<Porter>();
+  porterNode.SetActive(false);
+  world.Spawn(porterNode);
+  const GameCounts counts(world);
+  EXPECT_EQ(Counted(counts)["staff_hired"], 0);
+  cashierNode.SetActive(true);
+  EXPECT_EQ(Counted(counts)["staff_hired"], 1);
+}
+
 TEST(GameCounts, ASceneWithoutCountersOrDesksCountsNothing) {
   World world;
   Node& empty = world.CreateNode("Empty");
   world.Spawn(empty);
   const Json counted = Counted(GameCounts(world));
   for (const char* count : {"passengers_spawned", "passengers_checked_in", "flights", "cash_collected", "cash", "stars", "level",
-                            "cars_checked_in"})
+                            "cars_checked_in", "staff_hired"})
     EXPECT_EQ(counted[count], 0) << count;
 }
 

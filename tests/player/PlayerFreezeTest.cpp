@@ -8,6 +8,9 @@
 #include "game/player/PlayerCameraManager.h"
 #include "game/player/PlayerMover.h"
 #include "game/staff/PanCameraManager.h"
+#include "game/staff/UnlockerCameraPanManager.h"
+#include "game/unlocking/PlaceUnlocker.h"
+#include "game/unlocking/UnlockersManager.h"
 #include "game/upgrades/RoomSkinManager.h"
 #include "game/upgrades/RoomUpgradeManager.h"
 #include "platform/camera/Camera.h"
@@ -40,6 +43,17 @@ protected:
     for (const char* level : {"Level1", "Level2"})
       upgrade->RoomSkinManagerList.push_back(&w.world.CreateNode(level, &gate).AddComponent<RoomSkinManager>());
 
+    Node& spotNode = w.world.CreateNode("Spot");
+    spot = &spotNode.AddComponent<PlaceUnlocker>();
+    Node& spotCamera = w.world.CreateNode("SpotCamera", &spotNode);
+    spotCamera.SetActive(false);
+    spot->m_Camera = &spotCamera.AddComponent<VirtualCamera>();
+    spotPan = &spotNode.AddComponent<UnlockerCameraPanManager>();
+    spotPan->m_PlaceUnlocker = spot;
+    w.world.Spawn(spotNode);
+    Node& spots = w.world.CreateNode("Unlockers");  // never born: only its list is read
+    spots.AddComponent<UnlockersManager>().PlaceUnlockers = {spot};
+
     Node& player = w.world.CreateNode("Player");
     mover = &player.AddComponent<PlayerMover>();
     mover->m_Camera = &camera;
@@ -53,6 +67,7 @@ protected:
     actions.m_PlayerMover = mover;
     actions.RoomUpgradeList = {upgrade};
     actions.panCameraManager = &lists;
+    actions._unlockersManager = spots.GetComponent<UnlockersManager>();
     w.world.Spawn(pans);
     w.world.Spawn(player);
     w.Frames(1);
@@ -79,6 +94,8 @@ protected:
   PorterActionManager* porter = nullptr;
   GuardActionManager* guard = nullptr;
   RoomUpgradeManager* upgrade = nullptr;
+  PlaceUnlocker* spot = nullptr;
+  UnlockerCameraPanManager* spotPan = nullptr;
   PlayerMover* mover = nullptr;
 };
 
@@ -130,6 +147,23 @@ TEST_F(PlayerFreeze, AChainedPanKeepsThePlayerFrozenAcrossBothWithAtMostAFrameFr
   FrameList expected = Span(start + 1, end);
   if (w.Record(*cashier).starts.at(0) > between) std::erase(expected, between);
   EXPECT_EQ(frozen, expected);
+}
+
+TEST_F(PlayerFreeze, AnUnlockSpotsPanFreezesThePlayerFromItsStartToItsEnd) {
+  struct Ends {
+    const World* world;
+    std::uint64_t at = 0;
+  } ends{&w.world};
+  Connection ended = spot->UnlockerEndPanEvent.Connect(&ends, [](void* e) {
+    auto& end = *static_cast<Ends*>(e);
+    end.at = end.world->FrameCount();
+  });
+  const std::uint64_t start = w.Now();
+  spotPan->PanUnlockerAction();
+  EXPECT_TRUE(mover->IsFreeze);
+  const FrameList frozen = FrozenFrames(4 * kFramesPerSecond);
+  EXPECT_EQ(ends.at, start + FramesOf(0.15f) + FramesOf(2.0f) + FramesOf(0.25f));
+  EXPECT_EQ(frozen, Span(start + 1, ends.at));
 }
 
 TEST_F(PlayerFreeze, AGateSkinChoiceFreezesThePlayerUntilItIsCompleted) {

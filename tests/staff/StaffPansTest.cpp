@@ -7,6 +7,9 @@
 #include <ostream>
 
 #include "game/RegisterGameTypes.h"
+#include "game/gates/Room.h"
+#include "game/staff/UnlockerCameraPanManager.h"
+#include "game/unlocking/PlaceUnlocker.h"
 #include "platform/camera/CameraTypes.h"
 #include "platform/fx/ParticleEffect.h"
 #include "platform/scene/SceneLoader.h"
@@ -168,11 +171,103 @@ TEST(Pans, TwoCallsRunTwoPansAndTheFirstEndClearsIsPanWhileTheSecondRuns) {
   EXPECT_EQ(w.EventNames().size(), 2u);  // a hire each
 }
 
+// --- unlock spot pans ---
+
+// An unlock spot with its camera and its pan manager, and the frames of the spot's pan events.
+class UnlockerPan : public ::testing::Test {
+protected:
+  UnlockerPan() {
+    Node& node = w.world.CreateNode("Spot");
+    spot = &node.AddComponent<PlaceUnlocker>();
+    Node& camera = w.world.CreateNode("Camera", &node);
+    camera.SetActive(false);
+    spot->m_Camera = &camera.AddComponent<VirtualCamera>();
+    pan = &node.AddComponent<UnlockerCameraPanManager>();
+    pan->m_PlaceUnlocker = spot;
+    w.world.Spawn(node);
+    started_ = spot->UnlockerStartPanEvent.Connect(this, [](void* self) {
+      auto& test = *static_cast<UnlockerPan*>(self);
+      test.starts.push_back(test.w.Now());
+      test.panSeenDuringPan = test.panSeenDuringPan || test.pan->IsPan();
+    });
+    ended_ = spot->UnlockerEndPanEvent.Connect(this, [](void* self) {
+      auto& test = *static_cast<UnlockerPan*>(self);
+      test.ends.push_back(test.w.Now());
+    });
+    w.Frames(1);
+  }
+  // Runs frames, noting when the spot's camera comes on and goes off.
+  void Frames(int count) {
+    for (int i = 0; i < count; ++i) {
+      w.Frames(1);
+      const bool on = spot->m_Camera->GetNode().ActiveSelf();
+      if (on != cameraWasOn_) (on ? cameraOn : cameraOff).push_back(w.Now());
+      cameraWasOn_ = on;
+    }
+  }
+
+  PanWorld w;
+  PlaceUnlocker* spot = nullptr;
+  UnlockerCameraPanManager* pan = nullptr;
+  FrameList starts, ends, cameraOn, cameraOff;
+  bool panSeenDuringPan = false;
+
+private:
+  Connection started_, ended_;
+  bool cameraWasOn_ = false;
+};
+
+TEST_F(UnlockerPan, ShowsTheSpotsCameraForTwoSecondsBetweenTheSpotsEvents) {
+  const std::uint64_t start = w.Now();
+  pan->PanUnlockerAction();
+  Frames(4 * kFramesPerSecond);
+  const std::uint64_t on = start + FramesOf(0.15f);
+  EXPECT_EQ(starts, FrameList{start});
+  EXPECT_EQ(cameraOn, FrameList{on});
+  EXPECT_EQ(cameraOff, FrameList{on + FramesOf(2.0f)});
+  EXPECT_EQ(ends, FrameList{on + FramesOf(2.0f) + FramesOf(0.25f)});
+  EXPECT_FALSE(panSeenDuringPan);  // its IsPan never changes
+}
+
+TEST_F(UnlockerPan, ChainedOnAWorkerPanStartsATenthOfASecondAfterItsEnd) {
+  auto& cashier = w.AddManager<CashierActionManager>("Cashier");
+  cashier.PanUnlockAction();
+  pan->PanUnlockerActionParameter(&cashier);
+  Frames(6 * kFramesPerSecond);
+  const FrameList& cashierEnds = w.Record(cashier).ends;
+  ASSERT_EQ(cashierEnds.size(), 1u);
+  ASSERT_EQ(starts.size(), 1u);
+  // The condition holds from the frame after the end; the 0.1 s runs from there.
+  EXPECT_GE(starts[0], cashierEnds[0] + FramesOf(0.1f));
+  EXPECT_LE(starts[0], cashierEnds[0] + 1 + FramesOf(0.1f));
+}
+
+TEST_F(UnlockerPan, AfterAGateUpgradeStartsSixTenthsOfASecondAfterItIsOver) {
+  Node& gate = w.world.CreateNode("Gate");  // never born: only its flag is read
+  Room& room = gate.AddComponent<Room>();
+  room.IsUpgrade = true;
+  pan->PanUnlockerUpgradeAction(room);
+  Frames(3 * kFramesPerSecond);
+  EXPECT_TRUE(starts.empty());
+  room.IsUpgrade = false;
+  const std::uint64_t over = w.Now();
+  Frames(2 * kFramesPerSecond);
+  EXPECT_EQ(starts, FrameList{over + 1 + FramesOf(0.6f)});
+}
+
+TEST_F(UnlockerPan, AWorkerPanChainedOnItNeverWaits) {
+  auto& porter = w.AddManager<PorterActionManager>("Porter");
+  pan->PanUnlockerAction();
+  porter.PanUnlockActionParameter(pan);
+  Frames(1);
+  EXPECT_EQ(w.Record(porter).starts, FrameList{w.Now()});
+}
+
 // --- what a kind does not do ---
 
 struct Unsupported {
   const char* name;
-  std::function<WorkerActionManager&(PanWorld&)> add;
+  std::function<ActionManager&(PanWorld&)> add;
   std::vector<std::string> operations;
 };
 
@@ -188,18 +283,26 @@ void Call(ActionManager& manager, const std::string& operation, ActionManager& o
   if (operation == "PanUnlockerUpgradeAction") manager.PanUnlockerUpgradeAction(room);
 }
 
+ActionManager& AddUnlockerPan(PanWorld& w) {
+  Node& node = w.world.CreateNode("Spot");
+  auto& pan = node.AddComponent<UnlockerCameraPanManager>();
+  pan.m_PlaceUnlocker = &node.AddComponent<PlaceUnlocker>();
+  w.world.Spawn(node);
+  return pan;
+}
+
 class UnsupportedPans : public ::testing::TestWithParam<Unsupported> {};
 
 TEST_P(UnsupportedPans, FailWithANotImplementedErrorAndChangeNothing) {
   const Unsupported& c = GetParam();
   PanWorld w;
-  WorkerActionManager& manager = c.add(w);
+  ActionManager& manager = c.add(w);
   auto& other = w.AddManager<PorterActionManager>("Other");
-  Room* room = nullptr;  // never reached: the refusal comes first
+  Room& room = w.world.CreateNode("Gate").AddComponent<Room>();  // never born: only named
   for (const std::string& operation : c.operations) {
     SCOPED_TRACE(operation);
     try {
-      Call(manager, operation, other, *room);
+      Call(manager, operation, other, room);
       ADD_FAILURE() << "no error";
     } catch (const PanNotImplemented& error) {
       EXPECT_EQ(std::string(error.what()), manager.Type().name + " does not do " + operation);
@@ -208,9 +311,12 @@ TEST_P(UnsupportedPans, FailWithANotImplementedErrorAndChangeNothing) {
     EXPECT_FALSE(manager.HasRoutines());
   }
   w.Frames(3 * kFramesPerSecond);
-  EXPECT_TRUE(w.Record(manager).starts.empty());
-  EXPECT_TRUE(w.Record(manager).cameraOn.empty());
+  EXPECT_TRUE(w.Record(other).starts.empty());
   EXPECT_TRUE(w.EventNames().empty());
+  if (auto* worker = dynamic_cast<WorkerActionManager*>(&manager)) {
+    EXPECT_TRUE(w.Record(*worker).starts.empty());
+    EXPECT_TRUE(w.Record(*worker).cameraOn.empty());
+  }
 }
 
 const std::vector<std::string> kUnlockerPans{"PanUnlockerAction", "PanUnlockerActionParameter",
@@ -228,7 +334,9 @@ INSTANTIATE_TEST_SUITE_P(
         Unsupported{"Cleaner", Add<CleanerActionManager>, kUnlockerPans},
         Unsupported{"Porter", Add<PorterActionManager>, kUnlockerPans},
         Unsupported{"Guard", Add<GuardActionManager>,
-                    With(kUnlockerPans, {"PanUpgradeAction", "PanUpgradeActionParameter", "PanUnlockActionParameter"})}),
+                    With(kUnlockerPans, {"PanUpgradeAction", "PanUpgradeActionParameter", "PanUnlockActionParameter"})},
+        Unsupported{"Unlocker", AddUnlockerPan,
+                    {"PanUnlockAction", "PanUnlockActionParameter", "PanUpgradeAction", "PanUpgradeActionParameter"}}),
     [](const ::testing::TestParamInfo<Unsupported>& param) { return std::string(param.param.name); });
 
 TEST(UnsupportedPans, AnActionListThatNamesOneIsRefusedAtLoad) {
