@@ -7,7 +7,6 @@
 #include "game/cars/CarMover.h"
 #include "game/cars/CarSpawnerManager.h"
 #include "game/cars/CarStates.h"
-#include "game/cars/ParkingUnlockAction.h"
 
 namespace airport {
 
@@ -20,7 +19,6 @@ void RegisterCarTypes(ComponentRegistry& registry) {
   registry.Register<CarMover>();
   registry.Register<CarStateManager>();
   registry.Register<CarState_Checking>();
-  registry.Register<ParkingUnlockAction>();
 }
 
 }  // namespace airport

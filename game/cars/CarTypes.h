@@ -4,8 +4,8 @@ namespace airport {
 
 class ComponentRegistry;
 
-// The drive-through desk, its zone and bar, the action that opens it, and the cars: their spawner,
-// record, mover and state, for scene files.
+// The drive-through desk, its zone and bar, and the cars: their spawner, record, mover and state,
+// for scene files.
 void RegisterCarTypes(ComponentRegistry& registry);
 
 }  // namespace airport

@@ -112,5 +112,34 @@ TEST_F(CleanerOfTheAirport, ItsUpgradePanUpgradesItWhileTheCameraShowsItAndTheLe
   EXPECT_FLOAT_EQ(Get<CleanerProvider>("Airport/Staff/Cleaner").duration, 2.5f);
 }
 
+TEST_F(CleanerOfTheAirport, ItsSpotsHireItAndUpgradeItTwiceEachShowingTheNextAndAllStaysForTheNextRun) {
+  const auto pay = [this](const char* spot, float price) {
+    Get<PlaceUnlocker>(std::string("Airport/Staff/Spots/") + spot).PayForUnlocking(price);  // its last step
+  };
+  EXPECT_FALSE(At("Airport/Staff/Spots/CleanerUpgrade1").ActiveSelf());
+  pay("CleanerHire", 300.0f);
+  EXPECT_TRUE(cleaner.ActiveSelf());
+  EXPECT_TRUE(At("Airport/Staff/Spots/CleanerUpgrade1").ActiveSelf());
+  Run(1.0);
+  EXPECT_TRUE(At("Airport/Staff/CleanerCamera").ActiveSelf()) << "the hire pan shows it";
+  Run(3.0);
+
+  pay("CleanerUpgrade1", 600.0f);
+  EXPECT_TRUE(At("Airport/Staff/Spots/CleanerUpgrade2").ActiveSelf());
+  Run(1.5);
+  const CleanerUpgradeManager& upgrades = Get<CleanerUpgradeManager>("Airport/Staff/Cleaner/Upgrade");
+  EXPECT_EQ(upgrades.Level, 1);
+  Run(3.0);
+  pay("CleanerUpgrade2", 1200.0f);
+  Run(1.5);
+  EXPECT_EQ(upgrades.Level, 2);
+  EXPECT_FLOAT_EQ(Get<CleanerProvider>("Airport/Staff/Cleaner").duration, 2.0f);
+
+  Restart();
+  EXPECT_TRUE(At("Airport/Staff/Cleaner").ActiveSelf()) << "hired for good";
+  EXPECT_EQ(Get<CleanerUpgradeManager>("Airport/Staff/Cleaner/Upgrade").Level, 2);
+  EXPECT_FLOAT_EQ(Get<CleanerProvider>("Airport/Staff/Cleaner").duration, 2.0f);
+}
+
 }  // namespace
 }  // namespace airport
