@@ -148,6 +148,17 @@ TEST_F(CarDeskTest, ACarMadeWhileTheQueueIsFullIsRemovedAndLeavesTheLineAsItWas)
   EXPECT_EQ(queue->lastIndex, 3);
 }
 
+TEST_F(CarDeskTest, ACarMadeWithoutADeskIsRemovedWithOneLineInTheLog) {
+  RecordingLogSink log;
+  world.Log().Attach(log);
+  Node& stray = world.Instantiate(*spawner->carTemplateList[0].node, {0, 0, -20}, glm::quat{1, 0, 0, 0});
+  const NodeHandle made{&stray};
+  Frames(2);
+  EXPECT_FALSE(made.Get());
+  EXPECT_EQ(log.lines, std::vector<std::string>{"Car Car: made without a desk (SetInitialData), removed"});
+  world.Log().Detach(log);
+}
+
 // Cars that drive, wait in line and are checked in make nothing of their own frame by frame: only
 // a new car or a dropped note is made.
 TEST_F(CarDeskTest, DrivingWaitingAndCheckingInAllocateNothing) {
