@@ -328,6 +328,36 @@ TEST(Autopilot, TenMinutesOnTheShippedSceneCheckInFlyEveryOpenGateAndCollectCash
   EXPECT_EQ(summary["interrupted"], false);
 }
 
+TEST(Autopilot, HiresTheStaffWhenItCanAffordThemAndTheCashierChecksInWithNobodyAtTheDesk) {
+  HeadlessRun run(kShippedScene, 1, true);
+  DeskManager& desk = run.Find<DeskManager>("Airport/Desk");
+  Node& cashier = *run.GetWorld().FindByPath("Airport/Staff/Cashier");
+  Node& porter = *run.GetWorld().FindByPath("Airport/Staff/Porter");
+  ASSERT_FALSE(cashier.ActiveSelf());
+  ASSERT_FALSE(porter.ActiveSelf());
+  ASSERT_TRUE(run.RunUntil([&] { return cashier.ActiveSelf(); }, 600.0)) << "the cashier's 250 within ten minutes";
+  EXPECT_FALSE(desk.HasCashierAI);  // still on its way to the post
+  // From now on the desk works at the cashier's pace, and also while the bot is elsewhere.
+  struct Alone {
+    const DeskManager* desk;
+    int checkIns = 0;  // completed with the player away from the desk
+  } alone{&desk};
+  Connection counting = desk.AfterCheckingEvent.Connect(&alone, [](void* a) {
+    auto& counts = *static_cast<Alone*>(a);
+    counts.checkIns += !counts.desk->HasCashier;
+  });
+  bool cashiersPace = true;
+  ASSERT_TRUE(run.RunUntil([&] { return porter.ActiveSelf(); }, 900.0,
+                           [&] { cashiersPace = cashiersPace && (!desk.HasCashierAI || desk.duration == 1.2f); }))
+      << "the porter's 400 next";
+  EXPECT_TRUE(desk.HasCashierAI);
+  EXPECT_TRUE(cashiersPace);
+  // Before the hire only a check-in that the bot walked away from ended without it, 11 in those
+  // five minutes; the cashier does some 40 in the next five.
+  EXPECT_GE(alone.checkIns, 24);
+  EXPECT_EQ(Json::parse(run.Session().SummaryLine(1.0))["staff_hired"], 2);
+}
+
 TEST(Autopilot, GoesRoundAWallUnderATurnedCameraAndLeavesAPileItCannotReach) {
   HeadlessRun run(kHall);
   run.AddBot();
