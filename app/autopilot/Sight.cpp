@@ -1,5 +1,7 @@
 #include "app/autopilot/Sight.h"
 
+#include <algorithm>
+
 #include "app/SceneSearch.h"
 #include "game/cars/CarCheckingDesk.h"
 #include "game/cars/CarCheckingTrigger.h"
@@ -18,6 +20,7 @@
 #include "game/unlocking/PlaceUnlocker.h"
 #include "game/unlocking/UnlockerCashProvider.h"
 #include "game/unlocking/UnlockerCashProviderManager.h"
+#include "game/upgrades/RoomUIManager.h"
 #include "platform/core/World.h"
 #include "platform/physics/Collider.h"
 
@@ -55,6 +58,10 @@ Sight LookAt(const World& world) {
     sight.spots.push_back({zone->m_Cleanable, zone->m_Collider});
   for (CarCheckingTrigger* zone : EverywhereInScene<CarCheckingTrigger>(world))
     if (Collider* trigger = TriggerOn(zone->GetNode())) sight.carDesks.push_back({zone->checkingDesk, trigger});
+  for (RoomUIManager* choice : EverywhereInScene<RoomUIManager>(world)) {
+    const auto samePanel = [choice](const Handle<RoomUIManager>& known) { return known->UIPanel == choice->UIPanel; };
+    if (std::none_of(sight.choicePanels.begin(), sight.choicePanels.end(), samePanel)) sight.choicePanels.push_back(choice);
+  }
   if (const auto* payer = player.GetComponent<UnlockerCashProvider>()) {
     sight.cash = payer->cashData();
     for (UnlockerCashProviderManager* payment : EverywhereInScene<UnlockerCashProviderManager>(world))

@@ -14,6 +14,7 @@ class DeskManager;
 class PlaceUnlocker;
 class PlayerMover;
 class ResourceDataScriptable;
+class RoomUIManager;
 class StackingManager;
 class TouchInputManager;
 class World;
@@ -41,6 +42,7 @@ struct Sight {
   std::vector<Place<Cleanable>> spots;     // each spot's zone
   std::vector<Place<CarCheckingDesk>> carDesks;  // each car desk's zone
   std::vector<Place<PlaceUnlocker>> unlockSpots;  // each unlock spot's zone
+  std::vector<Handle<RoomUIManager>> choicePanels;  // the gates' skin choices, one per panel
 };
 
 // Looks over the spawned scene. A scene without a player (PlayerMover) gives a sight without one.
