@@ -12,7 +12,6 @@
 #include "app/ToolTime.h"
 #include "app/Trace.h"
 #include "app/Watcher.h"
-#include "app/WindowButtons.h"
 #include "app/autopilot/Autopilot.h"
 #include "platform/analytics/JsonLinesAnalytics.h"
 #include "platform/camera/MainCamera.h"
@@ -95,7 +94,6 @@ GameSession::~GameSession() {
     world_->RemoveSystem(*tool);
     tool.reset();
   };
-  leave(autopilotTaps_);
   leave(autopilot_);
   counts_.reset();
   leave(notice_);
@@ -222,8 +220,6 @@ void GameSession::Begin() {
     // The bot's finger takes the place of a pointer script: it feeds the pointer before it samples.
     autopilot_ = std::make_unique<Autopilot>(*world_, pointer_, options_.seed);
     world_->AddSystem(*autopilot_, SystemOrder::PointerScript);
-    autopilotTaps_ = std::make_unique<WindowButtons>(*world_, pointer_, *screen_);
-    world_->AddSystem(*autopilotTaps_, SystemOrder::Buttons);
   }
   if (watcher_) watcher_->Sample();  // the values the scene starts with
 }

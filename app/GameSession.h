@@ -15,7 +15,6 @@
 namespace airport {
 
 class Autopilot;
-class WindowButtons;
 class ComponentRegistry;
 class GameCounts;
 class JsonLinesAnalytics;
@@ -100,7 +99,6 @@ private:
   std::unique_ptr<Watcher> watcher_;
   std::unique_ptr<SaveNotice> notice_;
   std::unique_ptr<Autopilot> autopilot_;
-  std::unique_ptr<WindowButtons> autopilotTaps_;  // the bot's taps on the interface click, as in the window
   std::unique_ptr<GameCounts> counts_;
   LoadedScene scene_;  // loaded, until Begin starts it
   std::uint64_t frames_ = 0;

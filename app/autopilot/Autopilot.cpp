@@ -8,10 +8,10 @@
 #include "app/autopilot/Wants.h"
 #include "game/player/PlayerMover.h"
 #include "game/player/TouchInputManager.h"
+#include "game/upgrades/RoomUIManager.h"
 #include "platform/camera/Camera.h"
 #include "platform/nav/Navigation.h"
 #include "platform/physics/Collider.h"
-#include "platform/render/UiLayout.h"
 #include "platform/ui/Button.h"
 
 namespace airport {
@@ -35,27 +35,12 @@ constexpr double kShunSeconds = 10.0;
 
 constexpr float kFar = std::numeric_limits<float>::max();
 
+// A person reads a choice panel for a moment before taking one of its skins.
+constexpr double kChoiceSeconds = 1.0;
+
 float FlatDistance(const glm::vec3& a, const glm::vec3& b) { return glm::length(glm::vec2(a.x - b.x, a.z - b.z)); }
 
 glm::vec3 ZoneCentre(const Collider& zone) { return zone.GetNode().TransformPoint(zone.center); }
-
-// Where a button of a screen canvas shows, in pixels; false while it is hidden or faded out.
-bool ScreenBox(const Button& button, glm::vec2 screenSize, UiBox& box) {
-  if (!button.IsActiveAndEnabled()) return false;
-  const Node* canvasNode = &button.GetNode();
-  const UiCanvas* canvas = nullptr;
-  for (; canvasNode && !(canvas = canvasNode->GetComponent<UiCanvas>()); canvasNode = canvasNode->Parent()) {}
-  if (!canvas || canvas->worldSpace) return false;
-  bool shown = false;
-  ui_layout::Walk(*canvasNode, UiBox{{0.0f, 0.0f}, screenSize}, ui_layout::ScreenScale(*canvas, screenSize), 1.0f,
-                  [&](const Node& node, const UiBox& at, float, float opacity) {
-                    if (&node == &button.GetNode() && opacity > 0.0f) {
-                      box = at;
-                      shown = true;
-                    }
-                  });
-  return shown;
-}
 
 }  // namespace
 
@@ -72,7 +57,7 @@ void Autopilot::OnFrameBegin() {
     finger_.Lift();
     return;
   }
-  if (TapSkinChoice()) return;
+  TakeOpenChoice();
   const glm::vec3 at = Predicted(*mover, *area);
   const double now = world_.Time();
   switch (mode_) {
@@ -83,6 +68,23 @@ void Autopilot::OnFrameBegin() {
     case Mode::Walking: Walk(*mover, at); break;
     case Mode::Standing: Stand(at); break;
   }
+}
+
+// The skin choice
+
+void Autopilot::TakeOpenChoice() {
+  const double now = world_.Time();
+  for (const Handle<RoomUIManager>& choice : sight_.choicePanels) {
+    const RoomUIManager* panel = choice.Get();
+    if (!panel || !panel->UIPanel->ActiveInHierarchy()) continue;
+    if (choiceSeenAt_ < 0.0) choiceSeenAt_ = now;
+    if (now - choiceSeenAt_ < kChoiceSeconds) return;
+    const bool takeA = random_.Range(0.0f, 1.0f) < 0.5f;
+    (takeA ? panel->ChoiceAGet_Button : panel->ChoiceBGet_Button)->Click();
+    choiceSeenAt_ = -1.0;
+    return;
+  }
+  choiceSeenAt_ = -1.0;
 }
 
 // Choosing
@@ -173,32 +175,6 @@ bool Autopilot::IsOutranked(const glm::vec3& at) {
   if (now < nextReconsider_) return false;
   nextReconsider_ = now + kLookSeconds;
   return FirstWantedRow(goal_.want, at) < goal_.want;
-}
-
-// The interface
-
-bool Autopilot::TapSkinChoice() {
-  if (tapping_) {  // the press went down last frame: it comes up on the same button
-    finger_.Lift();
-    tapping_ = false;
-    Finish();
-    return true;
-  }
-  const Camera& camera = *sight_.joystick->m_Camera;
-  const glm::vec2 screen = camera.ScreenSize();
-  UiBox boxes[2];
-  std::size_t shown = 0;
-  for (const Handle<Button>& take : sight_.skinChoices)
-    if (shown < 2 && take && ScreenBox(*take.Get(), screen, boxes[shown])) ++shown;
-  if (shown == 0) return false;
-  if (finger_.IsDown()) {  // off the joystick first, so that the tap is a press of its own
-    finger_.Lift();
-    return true;
-  }
-  const UiBox& box = boxes[shown == 2 && random_.Value() < 0.5f ? 1 : 0];
-  finger_.Press(camera, (box.min + box.max) * 0.5f / screen);
-  tapping_ = true;
-  return true;
 }
 
 // Moving

@@ -26,10 +26,9 @@ class WalkableArea;
 // place draws it. A place it cannot reach, or that keeps it standing past the want's patience, is
 // left alone for a while. Where the finger comes down, which of several places it takes and how
 // long it pauses between two are drawn from a random source of its own, seeded by the run's seed,
-// so that a run repeats exactly and leaves the game's own random numbers alone.
-//
-// A gate's skin choice holds the player until a skin is taken: the autopilot taps one of the two,
-// drawn at random, as a person would.
+// so that a run repeats exactly and leaves the game's own random numbers alone. A gate's skin choice,
+// once its panel has been up for a moment, it takes as a tap on one of the two TAKE buttons would,
+// the one drawn at random, so that an upgrade it paid for goes on.
 //
 // Its one moment of the frame is the start, before the pointer is sampled (it is added with the
 // pointer scripts' order); the joystick reads the finger in that frame and the player walks on it
@@ -57,6 +56,9 @@ private:
     float weight;
   };
 
+  // --- the skin choice ---
+  void TakeOpenChoice();
+
   // --- choosing ---
   void Choose(const glm::vec3& at);
   // The first row, up to `rows`, with a place that draws the player and is not shunned; the row's
@@ -69,11 +71,6 @@ private:
   const Collider* GoalZone() const;
   // An earlier row has a place now: the goal yields to it.
   bool IsOutranked(const glm::vec3& at);
-
-  // --- the interface ---
-  // A gate's skin choice is open: the finger lifts, taps one of its take buttons and lifts again,
-  // a frame each. False when no choice shows.
-  bool TapSkinChoice();
 
   // --- moving ---
   void Walk(const PlayerMover& mover, const glm::vec3& at);
@@ -104,7 +101,7 @@ private:
   int replans_ = 0;
   std::vector<Candidate> candidates_;
   std::vector<Shunned> shunned_;
-  bool tapping_ = false;  // the finger is down on a take button
+  double choiceSeenAt_ = -1.0;  // when the open choice panel was first seen; below 0: none is open
 };
 
 }  // namespace airport

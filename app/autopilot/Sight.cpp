@@ -1,6 +1,10 @@
 #include "app/autopilot/Sight.h"
 
+#include <algorithm>
+
 #include "app/SceneSearch.h"
+#include "game/cars/CarCheckingDesk.h"
+#include "game/cars/CarCheckingTrigger.h"
 #include "game/cleaning/Cleanable.h"
 #include "game/cleaning/Cleanable_Trigger.h"
 #include "game/cleaning/CleanerProvider.h"
@@ -19,7 +23,6 @@
 #include "game/upgrades/RoomUIManager.h"
 #include "platform/core/World.h"
 #include "platform/physics/Collider.h"
-#include "platform/ui/Button.h"
 
 namespace airport {
 
@@ -53,9 +56,12 @@ Sight LookAt(const World& world) {
       if (Collider* trigger = TriggerOn(pile->GetNode())) sight.piles.push_back({pile, trigger});
   for (Cleanable_Trigger* zone : EverywhereInScene<Cleanable_Trigger>(world))
     sight.spots.push_back({zone->m_Cleanable, zone->m_Collider});
-  for (const RoomUIManager* choice : EverywhereInScene<RoomUIManager>(world))
-    for (Button* take : {choice->ChoiceAGet_Button, choice->ChoiceBGet_Button})
-      if (take) sight.skinChoices.emplace_back(take);
+  for (CarCheckingTrigger* zone : EverywhereInScene<CarCheckingTrigger>(world))
+    if (Collider* trigger = TriggerOn(zone->GetNode())) sight.carDesks.push_back({zone->checkingDesk, trigger});
+  for (RoomUIManager* choice : EverywhereInScene<RoomUIManager>(world)) {
+    const auto samePanel = [choice](const Handle<RoomUIManager>& known) { return known->UIPanel == choice->UIPanel; };
+    if (std::none_of(sight.choicePanels.begin(), sight.choicePanels.end(), samePanel)) sight.choicePanels.push_back(choice);
+  }
   if (const auto* payer = player.GetComponent<UnlockerCashProvider>()) {
     sight.cash = payer->cashData();
     for (UnlockerCashProviderManager* payment : EverywhereInScene<UnlockerCashProviderManager>(world))

@@ -7,13 +7,14 @@
 
 namespace airport {
 
-class Button;
+class CarCheckingDesk;
 class Cleanable;
 class Collider;
 class DeskManager;
 class PlaceUnlocker;
 class PlayerMover;
 class ResourceDataScriptable;
+class RoomUIManager;
 class StackingManager;
 class TouchInputManager;
 class World;
@@ -39,9 +40,9 @@ struct Sight {
   std::vector<Place<DeskManager>> desks;   // each desk's zone
   std::vector<Place<StackingManager>> piles;  // stacks lying in a zone of their own
   std::vector<Place<Cleanable>> spots;     // each spot's zone
+  std::vector<Place<CarCheckingDesk>> carDesks;  // each car desk's zone
   std::vector<Place<PlaceUnlocker>> unlockSpots;  // each unlock spot's zone
-  // The two take buttons of each gate's skin choice, which holds the player until one is taken.
-  std::vector<Handle<Button>> skinChoices;
+  std::vector<Handle<RoomUIManager>> choicePanels;  // the gates' skin choices, one per panel
 };
 
 // Looks over the spawned scene. A scene without a player (PlayerMover) gives a sight without one.

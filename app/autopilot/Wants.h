@@ -29,6 +29,8 @@ struct Want {
 //   dirty spot   the player can clean it and no hired cleaner does
 //   unlock spot  it is shown, still locked, and the player holds its remaining price (the nearest)
 //   cash pile    it holds items that the player's cash grabber takes
+//   car desk     the player can serve it, no guard does, and a car is in its queue (last: a car
+//                waits at no cost, and the walk to the side road keeps the player from the gates)
 std::span<const Want> Wants();
 
 }  // namespace airport

@@ -1,5 +1,6 @@
 #include "game/unlocking/PlaceUnlocker.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "game/frame/NumberText.h"
@@ -56,7 +57,7 @@ float PlaceUnlocker::CurrentUnlockingPrice() const {
 float PlaceUnlocker::CurrentUnlockingProgress() const { return 1.0f - CurrentUnlockingPrice() / m_MaxUnlockingPrice; }
 
 void PlaceUnlocker::PayForUnlocking(float value) {
-  Prefs().SetUnlocker(PrefsKey(), CurrentUnlockingPrice() - value);
+  Prefs().SetUnlocker(PrefsKey(), std::max(CurrentUnlockingPrice() - value, 0.0f));
   UnlockerPriceChangeEvent.Invoke();
   if (CurrentUnlockingPrice() == 0.0f) Unlock();
 }

@@ -30,7 +30,8 @@ public:
   float CurrentUnlockingProgress() const;
   bool IsUnlocked() const { return CurrentUnlockingPrice() == 0.0f; }
   // The only way the price changes: saves the price less `value`, announces it, and unlocks the
-  // spot when that leaves exactly 0.
+  // spot when that leaves exactly 0. More than the price (a tool's call; the payment never asks
+  // it) pays the price: a price below 0 would never unlock.
   void PayForUnlocking(float value);
 
   // --- start of a run ---

@@ -61,6 +61,15 @@ void UnlockerCashProviderManager::OnZoneExit(Node& other) {
   if (IsPaid() || !other.GetComponent<UnlockerCashProvider>()) return;
   IsPlayerStop = false;
   ExitEvent.Invoke();
+  EndVisit();
+}
+
+void UnlockerCashProviderManager::OnDisabled() {
+  IsPlayerStop = false;
+  EndVisit();
+}
+
+void UnlockerCashProviderManager::EndVisit() {
   ResetValue();
   StopAllRoutines();
 }

@@ -29,6 +29,9 @@ public:
   void OnCreate() override;
   void OnZoneEnter(Node& other) override;
   void OnZoneExit(Node& other) override;
+  // A spot switched off (hidden) ends its zone's overlaps without an exit: the visit ends here, as
+  // quietly, or the payment would run on unseen and a second one start when it is shown again.
+  void OnDisabled() override;
 
   // --- designer data ---
   Curve animationCurve;  // the ramps of both step size and pause
@@ -48,6 +51,8 @@ private:
   Routine IncreaseCashValue();
   Routine IncreaseSpawnRate();
   void ResetValue();
+  // The start values back and every routine of the visit stopped.
+  void EndVisit();
   bool IsPaid() const;
 
   float lastSpawnRate = 0.0f;

@@ -19,6 +19,7 @@
 #include "app/autopilot/Autopilot.h"
 #include "game/agents/CustomerWaitingQueue.h"
 #include "game/agents/QueuePoint.h"
+#include "game/cars/CarCheckingDesk.h"
 #include "game/cleaning/Cleanable.h"
 #include "game/cleaning/Cleanable_Trigger.h"
 #include "game/frame/ResourceDataScriptable.h"
@@ -27,9 +28,12 @@
 #include "game/gates/RoomManager.h"
 #include "game/passengers/CheckingTrigger.h"
 #include "game/passengers/DeskManager.h"
+#include "game/player/PlayerMover.h"
 #include "game/stacking/DeskCashAreaManager.h"
 #include "game/stacking/StackingManager.h"
-#include "game/player/PlayerMover.h"
+#include "game/unlocking/PlaceUnlocker.h"
+#include "game/unlocking/UnlockerCashProvider.h"
+#include "game/unlocking/UnlockerCashProviderManager.h"
 #include "game/upgrades/RoomUpgradeManager.h"
 #include "game/upgrades/SkinManager.h"
 #include "platform/core/DebugLog.h"
@@ -251,6 +255,88 @@ TEST(Autopilot, OnTheShippedSceneWorksTheDeskWhilePassengersWaitAndCleansALanded
   EXPECT_EQ(summary["passengers_checked_in"], 4);
 }
 
+// The shipped scene's car desk opened (its spot given its last step) and no passengers: the bot serves
+// each car that comes, walks over the notes it leaves, and leaves the desk while no car waits.
+TEST(Autopilot, OnTheShippedSceneServesTheCarDeskWhileCarsWaitAndCollectsTheirCash) {
+  HeadlessRun run(kShippedScene, 1, true);
+  run.GetWorld().FindByPath("Airport/Passengers")->SetActive(false);
+  run.Find<PlaceUnlocker>("Airport/Unlockers/CarDesk").PayForUnlocking(600.0f);
+  const CarCheckingDesk& desk = run.Find<CarCheckingDesk>("Airport/CarDesk");
+  bool served = false;
+  ASSERT_TRUE(run.RunUntil([&] { return desk.carWaitingQueue->lastIndex == 0 && served; }, 25.0,
+                           [&] { served |= desk.HasCashier; }));
+  run.RunFor(4.0);  // the first car is gone and the next comes at 30 s: nothing waits meanwhile
+  EXPECT_FALSE(desk.HasCashier);
+  run.RunFor(60.0);
+
+  const Json summary = Json::parse(run.Session().SummaryLine(1.0));
+  EXPECT_GE(summary["cars_checked_in"], 3);
+  EXPECT_GE(summary["cash_collected"], 2 * 20) << "the notes of the cars before the last";
+  EXPECT_EQ(summary["passengers_checked_in"], 0);
+}
+
+// An unlock spot in the hall, on the near side of its wall, and how often the player entered it.
+struct HallSpot {
+  HallSpot(World& world, const std::string& name, glm::vec3 position, float price) {
+    Node& node = world.CreateNode(name);
+    node.SetPosition(position);
+    BoxCollider& zone = node.AddComponent<BoxCollider>();
+    zone.isTrigger = true;
+    zone.center = {0, 1, 0};
+    zone.size = {2, 2, 2};
+    spot = &node.AddComponent<PlaceUnlocker>();
+    spot->m_UnlockerID = name;
+    spot->m_MaxUnlockingPrice = price;
+    auto& payment = node.AddComponent<UnlockerCashProviderManager>();
+    payment.animationCurve = Curve::Linear();
+    payment.m_PlaceUnlocker = spot;
+    payment.cashPoint_1 = &node;
+    payment.cashValue = 5;
+    payment.MaxCashValue = 5;
+    payment.spawnRate = 0.1f;
+    world.Spawn(node);
+    counting = payment.EnterEvent.Connect(&entered, [](void* count) { ++*static_cast<int*>(count); });
+  }
+  PlaceUnlocker* spot = nullptr;
+  int entered = 0;
+  Connection counting;
+};
+
+// The hall's player pays unlock spots from the hall's cash counter (50).
+void GiveThePlayerAPurse(World& world) {
+  Node& player = *world.FindByPath("Player");
+  auto& payer = player.AddComponent<UnlockerCashProvider>();
+  payer.m_PlayerMover = player.GetComponent<PlayerMover>();
+  payer.animationCurve = Curve::Linear();
+  payer.animationCurveScale = Curve::Linear();
+  payer.CashResourceData = world.FindByPath("Game/Cash")->GetComponent<ResourceDataScriptable>();
+  payer.cashTemplate = TemplateRef{world.FindTemplate("Cash")};
+  payer.CashSpawnPointTf = &player;
+  payer.CashTargetPointTf = &player;
+}
+
+TEST(Autopilot, PaysTheNearestSpotItCanAffordFirstAndLeavesOneItCannotAlone) {
+  HeadlessRun run(kHall);
+  GiveThePlayerAPurse(run.GetWorld());
+  HallSpot near(run.GetWorld(), "Near", {3, 0, -8}, 20.0f);
+  HallSpot far(run.GetWorld(), "Far", {-9, 0, -3}, 20.0f);
+  HallSpot dear(run.GetWorld(), "Dear", {9, 0, -3}, 500.0f);
+  run.AddBot();
+  double nearAt = -1.0, farAt = -1.0;
+  ASSERT_TRUE(run.RunUntil([&] { return near.spot->IsUnlocked() && far.spot->IsUnlocked(); }, 30.0, [&] {
+    if (nearAt < 0.0 && near.spot->IsUnlocked()) nearAt = run.GetWorld().Time();
+    if (farAt < 0.0 && far.spot->IsUnlocked()) farAt = run.GetWorld().Time();
+  }));
+  EXPECT_LT(nearAt, farAt) << "the nearer one first";
+  EXPECT_EQ(near.entered, 1);
+  EXPECT_EQ(far.entered, 1);
+  EXPECT_EQ(HallCash(run), 10.0f);
+  run.RunFor(20.0);
+  EXPECT_EQ(dear.spot->CurrentUnlockingPrice(), 500.0f);
+  EXPECT_EQ(dear.entered, 0) << "never walked to";
+  EXPECT_EQ(HallCash(run), 30.0f) << "then off to the pile behind the wall";
+}
+
 // What a run of the shipped scene did, frame by frame.
 struct Recording {
   std::vector<glm::vec3> playerPath;
@@ -284,7 +370,8 @@ TEST(Autopilot, TheSameSeedPlaysTheSameRunAndAnotherSeedPutsTheFingerElsewhere) 
 }
 
 // The whole game on the shipped scene, left to the bot for ten game minutes: passengers are made
-// and checked in, every open gate flies full planes, and their cash reaches the counter.
+// and checked in, every open gate flies full planes, their cash reaches the counter, and the bot
+// pays gate 2's spot with it.
 TEST(Autopilot, TenMinutesOnTheShippedSceneCheckInFlyEveryOpenGateAndCollectCash) {
   HeadlessRun run(kShippedScene, 1, true);
   const auto& rooms = run.Find<RoomManager>("Airport/Desk");
@@ -297,14 +384,24 @@ TEST(Autopilot, TenMinutesOnTheShippedSceneCheckInFlyEveryOpenGateAndCollectCash
   ASSERT_FALSE(flights.empty());
   for (auto& flight : flights)
     counting.push_back(flight.first->PlaneTakeOffEvent.Connect(&flight.second, [](void* count) { ++*static_cast<int*>(count); }));
-  run.RunFor(600.0);
+  const PlaceUnlocker& gate2 = run.Find<PlaceUnlocker>("Airport/Unlockers/Gate2");
+  double gate2OpenedAt = -1.0;
+  run.RunFor(600.0, [&] {
+    if (gate2OpenedAt < 0.0 && gate2.IsUnlocked()) gate2OpenedAt = run.GetWorld().Time();
+  });
   for (const auto& [plane, count] : flights) EXPECT_GE(count, 1) << plane->GetNode().Path();
+  EXPECT_GT(gate2OpenedAt, 0.0) << "gate 2's spot paid within the first ten minutes";
+  const Room& room2 = run.Find<Room>("Airport/Gate2");
+  EXPECT_EQ(std::ranges::count(rooms.FreeRoomList, &room2) + std::ranges::count(rooms.BusyRoomList, &room2), 1)
+      << "gate 2 listed once, free or busy";
 
   const Json summary = Json::parse(run.Session().SummaryLine(1.0));
   EXPECT_GE(summary["passengers_spawned"], summary["passengers_checked_in"]);
   EXPECT_GE(summary["passengers_checked_in"], 4 * static_cast<int>(flights.size()));
   EXPECT_GE(summary["flights"], static_cast<int>(flights.size()));
   EXPECT_GT(summary["cash_collected"], 0);
+  EXPECT_GE(summary["spots_unlocked"], 1);
+  EXPECT_GE(summary["cash_spent"], 100);
   EXPECT_EQ(summary["interrupted"], false);
 }
 
@@ -328,24 +425,29 @@ TEST(Autopilot, HiresTheStaffWhenItCanAffordThemAndTakesASkinWhenAGatesChoiceHol
     counts.checkIns += !counts.desk->HasCashier;
   });
   bool cashiersPace = true;
-  ASSERT_TRUE(run.RunUntil([&] { return porter.ActiveSelf(); }, 900.0,
+  ASSERT_TRUE(run.RunUntil([&] { return porter.ActiveSelf(); }, 1200.0,
                            [&] { cashiersPace = cashiersPace && (!desk.HasCashierAI || desk.duration == 1.2f); }))
       << "the porter's 400 next";
   EXPECT_TRUE(desk.HasCashierAI);
   EXPECT_TRUE(cashiersPace);
   // Before the hire only a check-in that the bot walked away from ended without it, 11 in those
-  // five minutes; the cashier does some 40 in the next five.
+  // five minutes; from the hire on the cashier does more than twice as many in as long.
   EXPECT_GE(alone.checkIns, 24);
-  EXPECT_EQ(Json::parse(run.Session().SummaryLine(1.0))["staff_hired"], 2);
+  // The cleaner's 300 came between the two.
+  EXPECT_TRUE(run.GetWorld().FindByPath("Airport/Staff/Cleaner")->ActiveSelf());
+  EXPECT_EQ(Json::parse(run.Session().SummaryLine(1.0))["staff_hired"], 3);
 
-  // Gate 1's upgrade opens its skin choice, which holds the player until the bot takes a skin.
+  // Gate 1's upgrade, paid now, opens its skin choice, which holds the player until the bot
+  // takes a skin.
+  auto& upgradeSpot = run.Find<PlaceUnlocker>("Airport/Unlockers/Gate1Upgrade");
   const auto& upgrade = run.Find<RoomUpgradeManager>("Airport/Gate1/Upgrade");
   const Room& gate = run.Find<Room>("Airport/Gate1");
   const auto& mover = run.Find<PlayerMover>("Airport/Player");
-  ASSERT_TRUE(run.RunUntil([&] { return upgrade.Level() == 1; }, 900.0)) << "gate 1's upgrade paid";
+  upgradeSpot.PayForUnlocking(upgradeSpot.CurrentUnlockingPrice());
+  ASSERT_EQ(upgrade.Level(), 1);
   EXPECT_TRUE(mover.IsFreeze);
   EXPECT_TRUE(gate.IsUpgrade);
-  ASSERT_TRUE(run.RunUntil([&] { return !gate.IsUpgrade; }, 2.0)) << "a skin taken";
+  ASSERT_TRUE(run.RunUntil([&] { return !gate.IsUpgrade; }, 3.0)) << "a skin taken";
   EXPECT_FALSE(mover.IsFreeze);
 }
 

@@ -177,6 +177,42 @@ TEST_F(UnlockingTest, AnUnlockedSpotRunsItsAlreadyUnlockedActionsAfterARestartAn
   }
 }
 
+TEST_F(UnlockingTest, HidingASpotMidPaymentEndsTheVisit_ShownAgainWithThePlayerOnItPaysFromTheStart) {
+  Populate(1000.0f);
+  SpotParts a = Spot("A", 500.0f, 2, 10, 0.25f);
+  Frames(1);
+  MoveTo(kOnSpot);
+  Seconds(3.0f);
+  ASSERT_GT(a.payment->cashValue, 2);
+  a.spot->GetNode().SetActive(false);
+  const float price = a.spot->CurrentUnlockingPrice();
+  EXPECT_FALSE(a.payment->HasRoutines());
+  EXPECT_EQ(a.payment->cashValue, 2);
+  Seconds(2.0f);
+  EXPECT_EQ(a.spot->CurrentUnlockingPrice(), price) << "nothing paid while hidden";
+  EXPECT_EQ(Cash(), 1000.0f - (500.0f - price));
+
+  a.spot->GetNode().SetActive(true);
+  Frames(2);
+  EXPECT_EQ(a.spot->CurrentUnlockingPrice(), price - 2.0f) << "one step of the designed size";
+  Seconds(1.0f);
+  MoveTo(kAway);
+  Frames(1);
+  EXPECT_EQ(Cash(), 1000.0f - (500.0f - a.spot->CurrentUnlockingPrice())) << "one payment at a time";
+}
+
+TEST_F(UnlockingTest, PayingMoreThanThePriceAsksPaysThePriceAndUnlocks) {
+  Populate(0.0f);
+  SpotParts a = Spot("A", 40.0f);
+  a.spot->PayForUnlocking(15.0f);
+  EXPECT_EQ(a.spot->CurrentUnlockingPrice(), 25.0f);
+  a.spot->PayForUnlocking(100.0f);
+  EXPECT_EQ(store.GetFloat("Unlocker_Unlocker_A", -1.0f), 0.0f);
+  EXPECT_TRUE(a.spot->IsUnlocked());
+  EXPECT_EQ(TakeLines(), std::vector<std::string>{"After A"});
+  EXPECT_TRUE(log.lines.empty());
+}
+
 TEST_F(UnlockingTest, AStoredPriceThatIsNoPriceReadsAsTheFullPriceAndIsNotedOnce) {
   for (const float stored : {std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity(),
                              -std::numeric_limits<float>::infinity(), -5.0f}) {
