@@ -431,8 +431,9 @@ TEST(Autopilot, HiresTheStaffWhenItCanAffordThemAndTakesASkinWhenAGatesChoiceHol
   EXPECT_TRUE(desk.HasCashierAI);
   EXPECT_TRUE(cashiersPace);
   // Before the hire only a check-in that the bot walked away from ended without it, 11 in those
-  // five minutes; from the hire on the cashier does more than twice as many in as long.
-  EXPECT_GE(alone.checkIns, 24);
+  // five minutes; in the ten minutes from the hire to the porter's the cashier does some 68, and
+  // at least twice that earlier rate.
+  EXPECT_GE(alone.checkIns, 44);
   // The cleaner's 300 came between the two.
   EXPECT_TRUE(run.GetWorld().FindByPath("Airport/Staff/Cleaner")->ActiveSelf());
   EXPECT_EQ(Json::parse(run.Session().SummaryLine(1.0))["staff_hired"], 3);
