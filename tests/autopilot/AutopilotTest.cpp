@@ -65,8 +65,10 @@ const ComponentRegistry& Registry() {
   return registry;
 }
 
-Options RunOptions(const fs::path& scene, const fs::path& saveDir, std::uint32_t seed, bool autopilot) {
+Options RunOptions(const fs::path& scene, const fs::path& saveDir, std::uint32_t seed, bool autopilot,
+                   std::vector<StoreSeed> stores) {
   Options options;
+  options.stores = std::move(stores);
   options.headless = true;
   options.scene = scene;
   options.saveDir = saveDir;
@@ -78,8 +80,10 @@ Options RunOptions(const fs::path& scene, const fs::path& saveDir, std::uint32_t
 // A headless run of a scene with a save folder of its own, begun; the test runs its frames.
 class HeadlessRun {
 public:
-  explicit HeadlessRun(const fs::path& scene, std::uint32_t seed = 1, bool autopilot = false)
-      : options_(RunOptions(scene, save_.Path(), seed, autopilot)), session_(options_, Registry()) {
+  // `stores` is the saved progress the run starts from.
+  explicit HeadlessRun(const fs::path& scene, std::uint32_t seed = 1, bool autopilot = false,
+                       std::vector<StoreSeed> stores = {})
+      : options_(RunOptions(scene, save_.Path(), seed, autopilot, std::move(stores))), session_(options_, Registry()) {
     EXPECT_EQ(session_.Start(), "");
   }
   ~HeadlessRun() {
@@ -450,6 +454,32 @@ TEST(Autopilot, HiresTheStaffWhenItCanAffordThemAndTakesASkinWhenAGatesChoiceHol
   EXPECT_TRUE(gate.IsUpgrade);
   ASSERT_TRUE(run.RunUntil([&] { return !gate.IsUpgrade; }, 3.0)) << "a skin taken";
   EXPECT_FALSE(mover.IsFreeze);
+}
+
+// Every worker hired and the car desk open, from saved progress, and nobody at the joystick for
+// an hour: the staff alone check passengers in, clean the landed gate and serve the cars.
+TEST(Autopilot, WithEveryWorkerHiredAnIdleHourStillChecksInCleansAndServesCars) {
+  std::vector<StoreSeed> paid;
+  for (const char* spot : {"CashierHire", "CleanerHire", "PorterHire", "GuardHire", "CarDesk"})
+    paid.push_back({std::string("Unlocker_Unlocker_") + spot, 0.0f});
+  HeadlessRun run(kShippedScene, 1, false, paid);
+  const Room& gate = run.Find<Room>("Airport/Gate1");
+  struct Counts {
+    int checkIns = 0;
+    int cleaned = 0;
+  } counts;
+  Connection checkIns = run.Find<DeskManager>("Airport/Desk").AfterCheckingEvent.Connect(
+      &counts, [](void* c) { ++static_cast<Counts*>(c)->checkIns; });
+  bool wasClean = gate.IsClean();
+  run.RunFor(3600.0, [&] {
+    if (gate.IsClean() && !wasClean) ++counts.cleaned;
+    wasClean = gate.IsClean();
+  });
+  const Json summary = Json::parse(run.Session().SummaryLine(1.0));
+  EXPECT_EQ(summary["staff_hired"], 4);
+  EXPECT_GE(counts.checkIns, 8);
+  EXPECT_GE(counts.cleaned, 2);
+  EXPECT_GE(summary["cars_checked_in"], 100);  // a car every 30 s, each 2.5 s at the guard's
 }
 
 TEST(Autopilot, GoesRoundAWallUnderATurnedCameraAndLeavesAPileItCannotReach) {
