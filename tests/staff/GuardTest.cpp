@@ -19,6 +19,7 @@
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/scene/SceneLoader.h"
 #include "platform/store/Store.h"
+#include "tests/support/AllocationCounter.h"
 
 namespace airport::testing {
 namespace {
@@ -122,6 +123,16 @@ TEST_F(HiredGuard, OnceAtItsPostServesCarsWithNobodyInTheZoneAtItsOwnDuration) {
   // 160 timer steps of 1/64 s reach 2.5 s, the first as the check-in begins and one at every end
   // of frame; the loop sees the timer full at the end of the frame after the last.
   EXPECT_EQ(car.doneFrame - beginFrame, 159u);
+}
+
+TEST_F(HiredGuard, ServingAllocatesNothingFrameByFrame) {
+  world.FindByPath("Airport/Parking")->SetActive(true);
+  ASSERT_TRUE(RunUntil([this] { return desk->HasCashierAI; }, 30.0f));
+  Car();
+  Frames(2);  // the car's check-in has begun
+  const long before = AllocationCount();
+  Frames(kFramesPerSecond);
+  EXPECT_EQ(AllocationCount(), before);
 }
 
 }  // namespace
