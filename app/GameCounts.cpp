@@ -1,11 +1,16 @@
 #include "app/GameCounts.h"
 
 #include "app/SceneSearch.h"
+#include "game/cars/CarCheckingDesk.h"
 #include "game/frame/ResourceDataScriptable.h"
 #include "game/frame/XPResourceData.h"
 #include "game/gates/Plane.h"
 #include "game/passengers/CustomerSpawnerManager.h"
+#include "game/cleaning/Cleaner.h"
 #include "game/passengers/DeskManager.h"
+#include "game/staff/Cashier.h"
+#include "game/staff/Guard.h"
+#include "game/staff/Porter.h"
 #include "game/unlocking/PlaceUnlocker.h"
 #include "game/unlocking/StarUnlockers.h"
 #include "game/upgrades/UIXPManager.h"
@@ -32,8 +37,14 @@ GameCounts::GameCounts(const World& world)
     connections_.push_back(plane->PlaneTakeOffEvent.Connect<&GameCounts::OnTakeOff>(this));
   for (DeskManager* desk : EverywhereInScene<DeskManager>(world))
     connections_.push_back(desk->AfterCheckingEvent.Connect<&GameCounts::OnCheckedIn>(this));
+  for (CarCheckingDesk* desk : EverywhereInScene<CarCheckingDesk>(world))
+    connections_.push_back(desk->AfterCheckingEvent.Connect<&GameCounts::OnCarCheckedIn>(this));
   for (PlaceUnlocker* spot : EverywhereInScene<PlaceUnlocker>(world)) cashSpots_.push_back(spot);
   for (StarCountUnlocker* spot : EverywhereInScene<StarCountUnlocker>(world)) starSpots_.push_back(spot);
+  for (const Cashier* cashier : EverywhereInScene<Cashier>(world)) staff_.emplace_back(&cashier->GetNode());
+  for (const Cleaner* cleaner : EverywhereInScene<Cleaner>(world)) staff_.emplace_back(&cleaner->GetNode());
+  for (const Porter* porter : EverywhereInScene<Porter>(world)) staff_.emplace_back(&porter->GetNode());
+  for (const Guard* guard : EverywhereInScene<Guard>(world)) staff_.emplace_back(&guard->GetNode());
   if (ResourceDataScriptable* cash = cash_.Get()) {
     lastCash_ = cash->Value();
     connections_.push_back(cash->ValueChangeEvent.Connect<&GameCounts::OnCashChanged>(this));
@@ -61,10 +72,14 @@ void GameCounts::AppendTo(std::string& summary) const {
   summary += ",\"stars\":" + std::to_string(stars ? stars->Value() : 0);
   const UIXPManager* levels = levels_.Get();
   summary += ",\"level\":" + std::to_string(levels ? levels->LevelNumber() : 0);
+  summary += ",\"cars_checked_in\":" + std::to_string(carsCheckedIn_);
   int unlocked = 0;
   for (const Handle<PlaceUnlocker>& spot : cashSpots_) unlocked += spot && spot->IsUnlocked();
   for (const Handle<StarCountUnlocker>& spot : starSpots_) unlocked += spot && spot->IsUnlocked();
   summary += ",\"spots_unlocked\":" + std::to_string(unlocked);
+  int hired = 0;
+  for (const NodeHandle& worker : staff_) hired += worker && worker.Get()->ActiveInHierarchy();
+  summary += ",\"staff_hired\":" + std::to_string(hired);
 }
 
 }  // namespace airport

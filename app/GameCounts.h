@@ -18,9 +18,10 @@ class XPResourceData;
 
 // What the game did in a run, for its summary line, counted from the game's own events and values:
 // the passengers made by every spawner, the check-ins completed at every desk (their
-// AfterCheckingEvent), the take-offs of every plane, the cash gained (every rise of
-// the cash counter), the cash spent (every fall of it), and at the end the cash, the stars, the star
-// level shown and the unlock spots open (cash and star spots alike). It adds nothing to the frame:
+// AfterCheckingEvent), the cars checked in at every car desk, the take-offs of every plane, the
+// cash gained (every rise of the cash counter), the cash spent (every fall of it), and at the end
+// the cash, the stars, the star level shown, the unlock spots open (cash and star spots alike) and
+// the staff at work (hired workers, whose nodes come on when hired). It adds nothing to the frame:
 // it only listens.
 class GameCounts {
 public:
@@ -30,13 +31,14 @@ public:
   GameCounts& operator=(const GameCounts&) = delete;
 
   // Appends ,"passengers_spawned":N,"passengers_checked_in":N,"flights":N,"cash_collected":X,
-  // "cash_spent":X,"cash":X,"stars":N,"level":N,"spots_unlocked":N.
+  // "cash_spent":X,"cash":X,"stars":N,"level":N,"spots_unlocked":N,"cars_checked_in":N,"staff_hired":N.
   void AppendTo(std::string& summary) const;
 
 private:
   void OnSpawned() { ++spawned_; }
   void OnCheckedIn() { ++checkedIn_; }
   void OnTakeOff() { ++flights_; }
+  void OnCarCheckedIn() { ++carsCheckedIn_; }
   void OnCashChanged();
 
   Handle<ResourceDataScriptable> cash_;
@@ -47,9 +49,11 @@ private:
   double cashSpent_ = 0.0;
   std::vector<Handle<PlaceUnlocker>> cashSpots_;
   std::vector<Handle<StarCountUnlocker>> starSpots_;
+  std::vector<NodeHandle> staff_;
   std::uint64_t spawned_ = 0;
   std::uint64_t checkedIn_ = 0;
   std::uint64_t flights_ = 0;
+  std::uint64_t carsCheckedIn_ = 0;
   std::vector<Connection> connections_;
 };
 

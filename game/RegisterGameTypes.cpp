@@ -1,12 +1,14 @@
 #include "game/RegisterGameTypes.h"
 
 #include "game/agents/AgentTypes.h"
+#include "game/cars/CarTypes.h"
 #include "game/cleaning/CleaningTypes.h"
 #include "game/frame/FrameTypes.h"
 #include "game/gates/GateTypes.h"
 #include "game/passengers/PassengerTypes.h"
 #include "game/player/PlayerTypes.h"
 #include "game/stacking/StackingTypes.h"
+#include "game/staff/StaffTypes.h"
 #include "game/toilets/ToiletTypes.h"
 #include "game/unlocking/UnlockingTypes.h"
 #include "game/upgrades/UpgradeTypes.h"
@@ -23,6 +25,8 @@ void RegisterGameTypes(ComponentRegistry& registry) {
   RegisterUpgradeTypes(registry);
   RegisterCleaningTypes(registry);
   RegisterToiletTypes(registry);
+  RegisterCarTypes(registry);
+  RegisterStaffTypes(registry);
   RegisterUnlockingTypes(registry);
 }
 

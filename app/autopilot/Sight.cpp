@@ -3,6 +3,8 @@
 #include <algorithm>
 
 #include "app/SceneSearch.h"
+#include "game/cars/CarCheckingDesk.h"
+#include "game/cars/CarCheckingTrigger.h"
 #include "game/cleaning/Cleanable.h"
 #include "game/cleaning/Cleanable_Trigger.h"
 #include "game/cleaning/CleanerProvider.h"
@@ -57,6 +59,8 @@ Sight LookAt(const World& world) {
       if (Collider* trigger = TriggerOn(pile->GetNode())) sight.piles.push_back({pile, trigger});
   for (Cleanable_Trigger* zone : EverywhereInScene<Cleanable_Trigger>(world))
     sight.spots.push_back({zone->m_Cleanable, zone->m_Collider});
+  for (CarCheckingTrigger* zone : EverywhereInScene<CarCheckingTrigger>(world))
+    if (Collider* trigger = TriggerOn(zone->GetNode())) sight.carDesks.push_back({zone->checkingDesk, trigger});
   for (RoomUIManager* choice : EverywhereInScene<RoomUIManager>(world)) {
     const auto samePanel = [choice](const Handle<RoomUIManager>& known) { return known->UIPanel == choice->UIPanel; };
     if (std::none_of(sight.choicePanels.begin(), sight.choicePanels.end(), samePanel)) sight.choicePanels.push_back(choice);

@@ -7,6 +7,7 @@
 
 namespace airport {
 
+class CarCheckingDesk;
 class Cleanable;
 class Collider;
 class DeskManager;
@@ -41,6 +42,7 @@ struct Sight {
   std::vector<Place<DeskManager>> desks;   // each desk's zone
   std::vector<Place<StackingManager>> piles;  // stacks lying in a zone of their own
   std::vector<Place<Cleanable>> spots;     // each spot's zone
+  std::vector<Place<CarCheckingDesk>> carDesks;  // each car desk's zone
   std::vector<Place<PlaceUnlocker>> unlockSpots;  // each unlock spot's zone
   std::vector<Handle<RoomUIManager>> choicePanels;  // the gates' skin choices, one per panel
   // Items lying on their own with their zone on (the cash thrown at a gate, once it has landed),

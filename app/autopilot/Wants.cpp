@@ -4,6 +4,7 @@
 
 #include "app/autopilot/Sight.h"
 #include "game/agents/CustomerWaitingQueue.h"
+#include "game/cars/CarCheckingDesk.h"
 #include "game/cleaning/Cleanable.h"
 #include "game/frame/ResourceDataScriptable.h"
 #include "game/gates/Room.h"
@@ -48,6 +49,10 @@ bool SpotDraws(const Sight& sight, const Cleanable& spot) {
   return sight.isCleaner && spot.IsDirty && !spot.HasCleanerAI;
 }
 
+bool CarDeskDraws(const Sight& sight, const CarCheckingDesk& desk) {
+  return sight.isCashier && !desk.HasCashierAI && desk.carWaitingQueue->lastIndex > 0;
+}
+
 bool UnlockSpotDraws(const Sight& sight, const PlaceUnlocker& spot) {
   const ResourceDataScriptable* cash = sight.cash.Get();
   if (!cash || !spot.GetNode().ActiveInHierarchy()) return false;
@@ -84,6 +89,7 @@ std::span<const Want> Wants() {
       Row<PlaceUnlocker, &Sight::unlockSpots, &UnlockSpotDraws>("unlock spot", kUnlockSpotPatience, true),
       Row<StackingManager, &Sight::piles, &PileDraws>("cash pile", kPilePatience),
       Row<Stackable, &Sight::looseItems, &LooseItemDraws>("loose cash", kPilePatience),
+      Row<CarCheckingDesk, &Sight::carDesks, &CarDeskDraws>("car desk", 0.0f),
   };
   return kWants;
 }

@@ -30,6 +30,8 @@ struct Want {
 //   unlock spot  it is shown, still locked, and the player holds its remaining price (the nearest)
 //   cash pile    it holds items that the player's cash grabber takes
 //   loose cash   an item thrown at a gate that the player's grabber of loose items takes
+//   car desk     the player can serve it, no guard does, and a car is in its queue (last: a car
+//                waits at no cost, and the walk to the side road keeps the player from the gates)
 std::span<const Want> Wants();
 
 }  // namespace airport

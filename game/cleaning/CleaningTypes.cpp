@@ -5,7 +5,11 @@
 #include "game/cleaning/CleanableToolService.h"
 #include "game/cleaning/Cleanable_Trigger.h"
 #include "game/cleaning/Cleanable_UI.h"
+#include "game/cleaning/Cleaner.h"
+#include "game/cleaning/CleanerCleanableProvider.h"
 #include "game/cleaning/CleanerProvider.h"
+#include "game/cleaning/CleanerStates.h"
+#include "game/cleaning/CleanerUpgradeManager.h"
 
 namespace airport {
 
@@ -16,6 +20,11 @@ void RegisterCleaningTypes(ComponentRegistry& registry) {
   registry.Register<CleanableEffectManager>();
   registry.Register<CleanableToolService>();
   registry.Register<CleanerProvider>();
+  registry.Register<Cleaner>();
+  registry.Register<CleanerCleanableProvider>();
+  registry.Register<CleanerStateManager>();
+  registry.Register<CleanerState_WaitForTask>();
+  registry.Register<CleanerUpgradeManager>();
 }
 
 }  // namespace airport

@@ -348,4 +348,11 @@ std::int32_t PlayerPrefsManager::LoadStack(std::string_view key, std::int32_t de
   return store_->GetInt(StoredKey("Stack_", key), defaultValue);
 }
 
+void PlayerPrefsManager::SaveWorkerLevel(std::string_view key, std::int32_t level) {
+  store_->SetInt(StoredKey("KeyName_", key), level);
+}
+std::int32_t PlayerPrefsManager::LoadWorkerLevel(std::string_view key, std::int32_t defaultValue) {
+  return store_->GetInt(StoredKey("KeyName_", key), defaultValue);
+}
+
 }  // namespace airport

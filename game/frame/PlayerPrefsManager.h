@@ -105,6 +105,10 @@ public:
   void SaveStack(std::string_view key, std::int32_t value);
   std::int32_t LoadStack(std::string_view key, std::int32_t defaultValue);
 
+  // Staff upgrade levels, by the upgrade component's node name.
+  void SaveWorkerLevel(std::string_view key, std::int32_t level);
+  std::int32_t LoadWorkerLevel(std::string_view key, std::int32_t defaultValue);
+
 private:
   template <typename Entry>
   bool WriteStringArray(std::string_view key, std::span<const Entry> entries);

@@ -11,6 +11,7 @@
 #include "game/stacking/Stackable.h"
 #include "game/stacking/StackingManager.h"
 #include "game/toilets/WCRoom.h"
+#include "game/toilets/WCRoomService.h"
 #include "game/upgrades/SkinManager.h"
 #include "platform/core/DesignerLimits.h"
 #include "platform/core/World.h"
@@ -36,6 +37,7 @@ void Customer::Describe(TypeBuilder<Customer>& t) {
   t.Value<&Customer::m_CurrentSit>("m_CurrentSit");
   t.Value<&Customer::m_ExitPoint>("m_ExitPoint");
   t.Value<&Customer::currentWCRoom>("currentWCRoom");
+  t.Value<&Customer::currentWCRoomService>("currentWCRoomService");
   t.Value<&Customer::customerArea>("customerArea");
   t.Value<&Customer::HasCheckedInCheckin>("HasCheckedInCheckin");
   t.Value<&Customer::WCChanceNumber>("WCChanceNumber");

@@ -20,6 +20,7 @@ class RoomManager;
 class Stackable;
 class StackingManager;
 class WCRoom;
+class WCRoomService;
 
 // The passenger record: what the passenger's states share (its desk, gate room, seat, exit and
 // toilet choice) and the designer-set cash it pays. Its payment routines run on the record, so
@@ -78,6 +79,7 @@ public:
   Node* m_CurrentSit = nullptr;  // the seat marker the plane manager handed out
   Node* m_ExitPoint = nullptr;
   WCRoom* currentWCRoom = nullptr;
+  WCRoomService* currentWCRoomService = nullptr;  // the stall it takes
   std::string customerArea;
   bool HasCheckedInCheckin = false;
 

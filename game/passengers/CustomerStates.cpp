@@ -6,12 +6,16 @@
 #include "game/gates/Plane.h"
 #include "game/gates/PlaneManager.h"
 #include "game/gates/Room.h"
+#include "game/gates/RoomManager.h"
 #include "game/passengers/Customer.h"
 #include "game/passengers/DeskManager.h"
 #include "game/stacking/DeskCashAreaManager.h"
 #include "game/stacking/Flight.h"
 #include "game/stacking/Stackable.h"
 #include "game/stacking/StackingManager.h"
+#include "game/toilets/WCRoom.h"
+#include "game/toilets/WCRoomService.h"
+#include "game/toilets/WCServiceAction.h"
 #include "platform/core/World.h"
 #include "platform/physics/Collider.h"
 
@@ -22,6 +26,8 @@ constexpr float kQueueMinSpeed = 2.6f, kQueueMaxSpeed = 2.9f;
 constexpr float kGateMinSpeed = 2.0f, kGateMaxSpeed = 3.0f;
 constexpr float kExitMinSpeed = 2.1f, kExitMaxSpeed = 2.9f;
 constexpr float kMaxExitPauseSeconds = 0.4f;
+constexpr float kDoorSeconds = 0.3f;     // the stall door opens before the visitor walks in
+constexpr float kSeatedSeconds = 2.0f;
 // The first two passengers to get off a flight throw nothing.
 constexpr int kThrowsFromGetOff = 3;
 constexpr float kThrowSeconds = 0.01f;  // between two items thrown at the gate
@@ -40,6 +46,10 @@ std::string CustomerState::CheckState(const CustomerState& state, const Customer
 // The loop that calls this runs on to its next wait, or its end, and is never resumed.
 void CustomerState::OnStateChange(CustomerState& next) {
   StopAllRoutines();
+  HandOver(next);
+}
+
+void CustomerState::HandOver(CustomerState& next) {
   next.OnStateEnter();
   next.StartRoutine(next.StateLoop());
 }
@@ -229,6 +239,125 @@ Routine CustomerState_OnPlane::CustomerCashAnimation(Room& room, Stackable& cash
   }
 }
 
+// --- the toilet decision ---
+
+void CustomerState_GetChance::Describe(TypeBuilder<CustomerState_GetChance>& t) {
+  DescribeState(t);
+  t.Field<&CustomerState_GetChance::NextState_WC>("NextState_WC");
+  t.Field<&CustomerState_GetChance::NextState_Exit>("NextState_Exit");
+  t.Operation<&CustomerState_GetChance::StateLoop>("StateLoop");
+  t.Check(&CustomerState_GetChance::CheckData);
+}
+
+std::string CustomerState_GetChance::CheckData(const CustomerState_GetChance& state) {
+  std::string problem = CheckState(state, state.NextState_WC, "NextState_WC");
+  return problem.empty() ? CheckState(state, state.NextState_Exit, "NextState_Exit") : problem;
+}
+
+Routine CustomerState_GetChance::StateLoop() {
+  Customer& customer = *m_Customer;
+  const RoomManager* rooms = customer.m_RoomManager();
+  if (customer.CanChooseWCRoom() && rooms && rooms->CanGetWCRoom(customer.customerArea, customer.currentWCRoom))
+    HandOver(*NextState_WC);
+  else
+    HandOver(*NextState_Exit);
+  co_await EndOfFrame{};
+}
+
+// --- the toilet ---
+
+void CustomerState_WC::Describe(TypeBuilder<CustomerState_WC>& t) {
+  DescribeState(t);
+  t.Field<&CustomerState_WC::NextState_Exit>("NextState_Exit");
+  t.Value<&CustomerState_WC::CurrentQueuePoint>("CurrentQueuePoint");
+  t.Value<&CustomerState_WC::CanCheckin>("CanCheckin");
+  t.Check(&CustomerState_WC::CheckData);
+}
+
+std::string CustomerState_WC::CheckData(const CustomerState_WC& state) {
+  return CheckState(state, state.NextState_Exit, "NextState_Exit");
+}
+
+RefreshCallback CustomerState_WC::Refresh() {
+  return RefreshCallback::Of<&CustomerState_WC::OnRefreshPoint>(this, membership_);
+}
+
+void CustomerState_WC::OnStateEnter() {
+  QueuePoint* place = nullptr;
+  if (m_Customer->currentWCRoom->WcWaitingQueue->CanGetWaitingQueue(place, Refresh())) CurrentQueuePoint = place;
+}
+
+void CustomerState_WC::OnRefreshPoint() {
+  QueuePoint* place = nullptr;
+  if (m_Customer->currentWCRoom->WcWaitingQueue->CanGetWaitingQueue(place)) CurrentQueuePoint = place;
+  m_HumanMover->SetDestination(&CurrentQueuePoint->GetNode());
+}
+
+bool CustomerState_WC::CanCheckin() const {
+  // Read by inspection too, before the passenger has a WC room.
+  const WCRoom* room = m_Customer->currentWCRoom;
+  return room && CurrentQueuePoint && room->WcWaitingQueue->GetMyIndexInQueue(CurrentQueuePoint) == 0;
+}
+
+Routine CustomerState_WC::StateLoop() {
+  Customer& customer = *m_Customer;
+  HumanMover& mover = *m_HumanMover;
+  WCRoom& room = *customer.currentWCRoom;
+  mover.SetDestination(&CurrentQueuePoint->GetNode());
+  auto atPlace = WaitUntil([&mover] { return mover.IsReached; });
+  co_await atPlace;
+  auto first = WaitUntil([this] { return CanCheckin(); });
+  co_await first;
+  // Only the head of the line looks, and it takes the stall only once it has paid, in the step in
+  // which it leaves the line: no two visitors ever share a stall.
+  auto stallFree = WaitUntil([&room, &customer] { return room.CanGetFreeWCRoom(customer.currentWCRoomService); });
+  co_await stallFree;
+  Routine pay = customer.SpawnCashWC(customer.currentWCRoomService->m_WCRoom->m_StackingManager);
+  co_await pay;
+  Routine walkIn = ToiletMode();
+  co_await walkIn;
+  co_await Seconds{kSeatedSeconds};
+  Routine walkOut = OffToiletMode();
+  co_await walkOut;
+  HandOver(*NextState_Exit);
+}
+
+Routine CustomerState_WC::ToiletMode() {
+  Customer& customer = *m_Customer;
+  HumanMover& mover = *m_HumanMover;
+  WCRoomService& stall = *customer.currentWCRoomService;
+  stall._hasCustomer = true;
+  customer.currentWCRoom->WcWaitingQueue->LeaveWaitingQueue(Refresh());
+  mover.SetDestination(stall._customerDoorPointEnter);
+  auto atDoor = WaitUntil([&mover] { return mover.IsReached; });
+  co_await atDoor;
+  stall.m_WCServiceAction->OpenDoorAnimation();
+  co_await Seconds{kDoorSeconds};
+  mover.SetDestination(stall._customerReachPoint);
+  auto inside = WaitUntil([&mover] { return mover.IsReached; });
+  co_await inside;
+  mover.FreezeMovement();
+  Node& self = GetNode();
+  const Node& seat = *stall._customerSitPoint;
+  self.SetPositionAndRotation(seat.Position(), LookRotation(seat.Forward()));
+  self.SetParent(&stall.GetNode());
+  co_await NextFrame{};
+}
+
+Routine CustomerState_WC::OffToiletMode() {
+  HumanMover& mover = *m_HumanMover;
+  WCRoomService& stall = *m_Customer->currentWCRoomService;
+  stall.UsedWC();
+  GetNode().SetParent(nullptr);
+  mover.UnFreezeMovement();
+  mover.SetDestination(stall._customerDoorPointExit);
+  auto out = WaitUntil([&mover] { return mover.IsReached; });
+  co_await out;
+  stall.m_WCServiceAction->OpenDoorAnimation();
+  stall._hasCustomer = false;
+  co_await NextFrame{};
+}
+
 // --- the way out ---
 
 void CustomerState_Exit::Describe(TypeBuilder<CustomerState_Exit>& t) {
@@ -260,7 +389,10 @@ Routine CustomerState_Exit::StateLoop() {
   OnStateExit();
 }
 
-void CustomerState_Exit::OnStateExit() { GetWorld().Destroy(m_Customer->GetNode()); }
+void CustomerState_Exit::OnStateExit() {
+  m_Customer->m_DeskManager->CustomerExitEvent.Invoke();
+  GetWorld().Destroy(m_Customer->GetNode());
+}
 
 // --- the machine ---
 

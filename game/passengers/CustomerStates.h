@@ -13,11 +13,15 @@ class HumanMover;
 class QueuePoint;
 class Room;
 class Stackable;
+struct RefreshCallback;
+class WCRoom;
+class WCRoomService;
 
 // A passenger's life as a chain of states, each a component with a state loop: check-in, the walk
-// to the gate, the flight, and the way out. A state hands over by stopping its own routines and
-// starting its successor's loop (after the successor's OnStateEnter), so one state loop runs at a
-// time; the loop that hands over runs on only to its next wait or its end.
+// to the gate, the flight, the toilet decision, the toilet and the way out. A state hands over by
+// starting its successor's loop (after the successor's OnStateEnter); those up to the flight stop
+// their own routines first, the toilet decision and the toilet end their loop right after. So one
+// state loop runs at a time; the loop that hands over runs on only to its next wait or its end.
 class CustomerState : public Component {
 public:
   static constexpr const char* kTypeName = "CustomerState";  // what a reference to any state names
@@ -39,10 +43,15 @@ protected:
   static std::string CheckState(const CustomerState& state, const CustomerState* next, const char* nextField);
   // Stops this state's routines, enters the successor and starts its loop.
   void OnStateChange(CustomerState& next);
+  // Enters the successor and starts its loop; the caller's loop ends on its own.
+  static void HandOver(CustomerState& next);
 };
 
+class CustomerState_Exit;
+class CustomerState_GetChance;
 class CustomerState_GetRoom;
 class CustomerState_OnPlane;
+class CustomerState_WC;
 
 // Queues at the desk: takes the next free place at once, walks there and moves up whenever the
 // line re-forms; once its place is among the current room's first `roomCapacity` places it runs
@@ -110,14 +119,65 @@ public:
 
   // --- designer data ---
   Curve animationCurve = Curve::Linear();  // easing of the thrown cash's flight
-  // What follows the flight: the toilet decision, or the way out while the toilets are not built.
-  CustomerState* NextState_GetChance = nullptr;
+  CustomerState_GetChance* NextState_GetChance = nullptr;
 
 private:
   static std::string CheckData(const CustomerState_OnPlane& state);
   // Flies one thrown item to a random point of the gate's cash area in 0.35 s; runs on the item,
   // and takes its own copy of the curve, as the passenger may be gone before the item lands.
   static Routine CustomerCashAnimation(Room& room, Stackable& cash, Curve curve);
+};
+
+// After the flight: a passenger that wants a toilet (about half of them) and finds a WC room of
+// its area with a free place in its line goes there; any other walks straight to an exit. The
+// choice is made once.
+class CustomerState_GetChance final : public CustomerState {
+public:
+  static constexpr const char* kTypeName = "CustomerState_GetChance";
+  static void Describe(TypeBuilder<CustomerState_GetChance>& t);
+
+  Routine StateLoop() override;
+
+  // --- designer data ---
+  CustomerState_WC* NextState_WC = nullptr;
+  CustomerState_Exit* NextState_Exit = nullptr;
+
+private:
+  static std::string CheckData(const CustomerState_GetChance& state);
+};
+
+// The toilet visit: queues in the WC room's line and moves up as it re-forms; first in line, it
+// waits for a stall in service with nobody inside, pays onto the room's cash pile, takes the stall
+// and leaves the line, walks in through the door, sits 2 s, uses up one charge and walks out.
+class CustomerState_WC final : public CustomerState {
+public:
+  static constexpr const char* kTypeName = "CustomerState_WC";
+  static void Describe(TypeBuilder<CustomerState_WC>& t);
+
+  // Joins the line of the WC room the decision found (it had a free place).
+  void OnStateEnter() override;
+  Routine StateLoop() override;
+  // The line re-formed: take the place handed out now and walk there.
+  void OnRefreshPoint();
+  // From the line's head to the seat: the stall is taken and the line left as the walk begins.
+  Routine ToiletMode();
+  // Up from the seat and out through the door; the stall is free again at the door.
+  Routine OffToiletMode();
+
+  // The passenger stands first in the line.
+  bool CanCheckin() const;
+
+  // --- designer data ---
+  CustomerState_Exit* NextState_Exit = nullptr;
+
+  // --- state ---
+  QueuePoint* CurrentQueuePoint = nullptr;
+
+private:
+  static std::string CheckData(const CustomerState_WC& state);
+  RefreshCallback Refresh();
+
+  Connection membership_;  // in the WC line until the passenger leaves it (or is gone)
 };
 
 // Walks to a random exit of the desk after a short pause, and is removed there.

@@ -44,6 +44,8 @@ public:
   // Raised when a check-in begins and when it completes.
   Event<> BeforeCheckingEvent;
   Event<> AfterCheckingEvent;
+  // Raised as a passenger is removed at one of ExitPointList, for the run's summary.
+  Event<> CustomerExitEvent;
 
   void OnFirstFrame() override;
 

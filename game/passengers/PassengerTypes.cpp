@@ -21,6 +21,8 @@ void RegisterPassengerTypes(ComponentRegistry& registry) {
   registry.Register<CustomerState_Checking>();
   registry.Register<CustomerState_GetRoom>();
   registry.Register<CustomerState_OnPlane>();
+  registry.Register<CustomerState_GetChance>();
+  registry.Register<CustomerState_WC>();
   registry.Register<CustomerState_Exit>();
 }
 

@@ -6,9 +6,12 @@
 #include <string>
 
 #include "app/GameCounts.h"
+#include "game/cars/CarCheckingDesk.h"
 #include "game/frame/ResourceDataScriptable.h"
 #include "game/frame/XPResourceData.h"
 #include "game/passengers/DeskManager.h"
+#include "game/staff/Cashier.h"
+#include "game/staff/Porter.h"
 #include "game/unlocking/PlaceUnlocker.h"
 #include "game/unlocking/StarUnlockers.h"
 #include "platform/core/World.h"
@@ -26,7 +29,7 @@ Json Counted(const GameCounts& counts) {
 }
 
 // A scene with its cash and star counters, loaded from a store that already holds some cash, and
-// two desks.
+// two desks and a car desk.
 class GameCountsTest : public ::testing::Test {
 protected:
   GameCountsTest() {
@@ -43,6 +46,9 @@ protected:
       *desk = &node.AddComponent<DeskManager>();
       world.Spawn(node);
     }
+    Node& carDeskNode = world.CreateNode("CarDesk");
+    carDesk = &carDeskNode.AddComponent<CarCheckingDesk>();
+    world.Spawn(carDeskNode);
   }
 
   Store store;
@@ -51,6 +57,7 @@ protected:
   XPResourceData* stars = nullptr;
   DeskManager* leftDesk = nullptr;
   DeskManager* rightDesk = nullptr;
+  CarCheckingDesk* carDesk = nullptr;
 };
 
 TEST_F(GameCountsTest, CountsEveryDesksCheckInsAndTheCashGainedButNotSpent) {
@@ -59,13 +66,17 @@ TEST_F(GameCountsTest, CountsEveryDesksCheckInsAndTheCashGainedButNotSpent) {
   rightDesk->AfterCheckingEvent.Invoke();
   rightDesk->AfterCheckingEvent.Invoke();
   rightDesk->BeforeCheckingEvent.Invoke();  // begun, not done
+  carDesk->AfterCheckingEvent.Invoke();
+  carDesk->AfterCheckingEvent.Invoke();
+  carDesk->BeforeCheckingEvent.Invoke();
   cash->IncreaseValue(10.0f);
   cash->DecreaseValue(25.0f);
   cash->IncreaseValue(5.5f);
   stars->AddValue(3);
 
   const Json counted = Counted(counts);
-  EXPECT_EQ(counted["passengers_checked_in"], 3);
+  EXPECT_EQ(counted["passengers_checked_in"], 3);  // the cars are counted apart
+  EXPECT_EQ(counted["cars_checked_in"], 2);
   EXPECT_EQ(counted["cash_collected"], 15.5);  // the 500 it started with is not gained in the run
   EXPECT_EQ(counted["cash_spent"], 25);
   EXPECT_EQ(counted["cash"], 490.5);
@@ -73,6 +84,22 @@ TEST_F(GameCountsTest, CountsEveryDesksCheckInsAndTheCashGainedButNotSpent) {
   EXPECT_EQ(counted["level"], 0);  // no level panel in this scene
   EXPECT_EQ(counted["passengers_spawned"], 0);
   EXPECT_EQ(counted["flights"], 0);
+}
+
+TEST_F(GameCountsTest, StaffHiredCountsTheWorkersWhoseNodesAreOnAtTheEnd) {
+  // Hired workers wait in the scene switched off until their spot is paid.
+  Node& cashierNode = world.CreateNode("Cashier");
+  cashierNode.AddComponent<Cashier>();
+  cashierNode.SetActive(false);
+  world.Spawn(cashierNode);
+  Node& porterNode = world.CreateNode("Porter");
+  porterNode.AddComponent<Porter>();
+  porterNode.SetActive(false);
+  world.Spawn(porterNode);
+  const GameCounts counts(world);
+  EXPECT_EQ(Counted(counts)["staff_hired"], 0);
+  cashierNode.SetActive(true);
+  EXPECT_EQ(Counted(counts)["staff_hired"], 1);
 }
 
 TEST_F(GameCountsTest, CountsTheCashAndStarSpotsOpenAtTheEnd) {
@@ -105,7 +132,7 @@ TEST(GameCounts, ASceneWithoutCountersOrDesksCountsNothing) {
   world.Spawn(empty);
   const Json counted = Counted(GameCounts(world));
   for (const char* count : {"passengers_spawned", "passengers_checked_in", "flights", "cash_collected", "cash_spent", "cash", "stars",
-                            "level", "spots_unlocked"})
+                            "level", "spots_unlocked", "cars_checked_in", "staff_hired"})
     EXPECT_EQ(counted[count], 0) << count;
 }
 

@@ -19,6 +19,7 @@
 #include "app/autopilot/Autopilot.h"
 #include "game/agents/CustomerWaitingQueue.h"
 #include "game/agents/QueuePoint.h"
+#include "game/cars/CarCheckingDesk.h"
 #include "game/cleaning/Cleanable.h"
 #include "game/cleaning/Cleanable_Trigger.h"
 #include "game/frame/ResourceDataScriptable.h"
@@ -27,13 +28,14 @@
 #include "game/gates/RoomManager.h"
 #include "game/passengers/CheckingTrigger.h"
 #include "game/passengers/DeskManager.h"
+#include "game/player/PlayerMover.h"
 #include "game/stacking/DeskCashAreaManager.h"
 #include "game/stacking/Stackable.h"
 #include "game/stacking/StackingManager.h"
-#include "game/player/PlayerMover.h"
 #include "game/unlocking/PlaceUnlocker.h"
 #include "game/unlocking/UnlockerCashProvider.h"
 #include "game/unlocking/UnlockerCashProviderManager.h"
+#include "game/upgrades/RoomUpgradeManager.h"
 #include "game/upgrades/SkinManager.h"
 #include "platform/core/DebugLog.h"
 #include "platform/nav/Navigation.h"
@@ -65,8 +67,10 @@ const ComponentRegistry& Registry() {
   return registry;
 }
 
-Options RunOptions(const fs::path& scene, const fs::path& saveDir, std::uint32_t seed, bool autopilot) {
+Options RunOptions(const fs::path& scene, const fs::path& saveDir, std::uint32_t seed, bool autopilot,
+                   std::vector<StoreSeed> stores) {
   Options options;
+  options.stores = std::move(stores);
   options.headless = true;
   options.scene = scene;
   options.saveDir = saveDir;
@@ -75,18 +79,13 @@ Options RunOptions(const fs::path& scene, const fs::path& saveDir, std::uint32_t
   return options;
 }
 
-Options WithStores(Options options, std::vector<StoreSeed> stores) {
-  options.stores = std::move(stores);
-  return options;
-}
-
 // A headless run of a scene with a save folder of its own, begun; the test runs its frames.
 class HeadlessRun {
 public:
+  // `stores` is the saved progress the run starts from.
   explicit HeadlessRun(const fs::path& scene, std::uint32_t seed = 1, bool autopilot = false,
                        std::vector<StoreSeed> stores = {})
-      : options_(WithStores(RunOptions(scene, save_.Path(), seed, autopilot), std::move(stores))),
-        session_(options_, Registry()) {
+      : options_(RunOptions(scene, save_.Path(), seed, autopilot, std::move(stores))), session_(options_, Registry()) {
     EXPECT_EQ(session_.Start(), "");
   }
   ~HeadlessRun() {
@@ -262,6 +261,26 @@ TEST(Autopilot, OnTheShippedSceneWorksTheDeskWhilePassengersWaitAndCleansALanded
 
   const Json summary = Json::parse(run.Session().SummaryLine(1.0));
   EXPECT_EQ(summary["passengers_checked_in"], 4);
+}
+
+// The shipped scene's car desk opened (its spot given its last step) and no passengers: the bot serves
+// each car that comes, walks over the notes it leaves, and leaves the desk while no car waits.
+TEST(Autopilot, OnTheShippedSceneServesTheCarDeskWhileCarsWaitAndCollectsTheirCash) {
+  HeadlessRun run(kShippedScene, 1, true);
+  run.GetWorld().FindByPath("Airport/Passengers")->SetActive(false);
+  run.Find<PlaceUnlocker>("Airport/Unlockers/CarDesk").PayForUnlocking(600.0f);
+  const CarCheckingDesk& desk = run.Find<CarCheckingDesk>("Airport/CarDesk");
+  bool served = false;
+  ASSERT_TRUE(run.RunUntil([&] { return desk.carWaitingQueue->lastIndex == 0 && served; }, 25.0,
+                           [&] { served |= desk.HasCashier; }));
+  run.RunFor(4.0);  // the first car is gone and the next comes at 30 s: nothing waits meanwhile
+  EXPECT_FALSE(desk.HasCashier);
+  run.RunFor(60.0);
+
+  const Json summary = Json::parse(run.Session().SummaryLine(1.0));
+  EXPECT_GE(summary["cars_checked_in"], 3);
+  EXPECT_GE(summary["cash_collected"], 2 * 20) << "the notes of the cars before the last";
+  EXPECT_EQ(summary["passengers_checked_in"], 0);
 }
 
 // An unlock spot in the hall, on the near side of its wall, and how often the player entered it.
@@ -452,6 +471,79 @@ TEST(Autopilot, HalfAnHourOnTheShippedSceneKeepsItsCountsAsTheyWere) {
   EXPECT_LE(late.nodes, early.nodes + 21);
   EXPECT_LE(late.routines, early.routines + 4);
   EXPECT_LE(late.crowd, early.crowd + 1);
+}
+
+// One run of the shipped scene, long enough for the first hires and gate 1's upgrade.
+TEST(Autopilot, HiresTheStaffWhenItCanAffordThemAndTakesASkinWhenAGatesChoiceHoldsThePlayer) {
+  HeadlessRun run(kShippedScene, 1, true);
+  DeskManager& desk = run.Find<DeskManager>("Airport/Desk");
+  Node& cashier = *run.GetWorld().FindByPath("Airport/Staff/Cashier");
+  Node& porter = *run.GetWorld().FindByPath("Airport/Staff/Porter");
+  ASSERT_FALSE(cashier.ActiveSelf());
+  ASSERT_FALSE(porter.ActiveSelf());
+  ASSERT_TRUE(run.RunUntil([&] { return cashier.ActiveSelf(); }, 600.0)) << "the cashier's 250 within ten minutes";
+  EXPECT_FALSE(desk.HasCashierAI);  // still on its way to the post
+  // From now on the desk works at the cashier's pace, and also while the bot is elsewhere.
+  struct Alone {
+    const DeskManager* desk;
+    int checkIns = 0;  // completed with the player away from the desk
+  } alone{&desk};
+  Connection counting = desk.AfterCheckingEvent.Connect(&alone, [](void* a) {
+    auto& counts = *static_cast<Alone*>(a);
+    counts.checkIns += !counts.desk->HasCashier;
+  });
+  bool cashiersPace = true;
+  ASSERT_TRUE(run.RunUntil([&] { return porter.ActiveSelf(); }, 1200.0,
+                           [&] { cashiersPace = cashiersPace && (!desk.HasCashierAI || desk.duration == 1.2f); }))
+      << "the porter's 400 next";
+  EXPECT_TRUE(desk.HasCashierAI);
+  EXPECT_TRUE(cashiersPace);
+  // Before the hire only a check-in that the bot walked away from ended without it, 11 in those
+  // five minutes; in the ten minutes from the hire to the porter's the cashier does some 68, and
+  // at least twice that earlier rate.
+  EXPECT_GE(alone.checkIns, 44);
+  // The cleaner's 300 came between the two.
+  EXPECT_TRUE(run.GetWorld().FindByPath("Airport/Staff/Cleaner")->ActiveSelf());
+  EXPECT_EQ(Json::parse(run.Session().SummaryLine(1.0))["staff_hired"], 3);
+
+  // Gate 1's upgrade, paid now, opens its skin choice, which holds the player until the bot
+  // takes a skin.
+  auto& upgradeSpot = run.Find<PlaceUnlocker>("Airport/Unlockers/Gate1Upgrade");
+  const auto& upgrade = run.Find<RoomUpgradeManager>("Airport/Gate1/Upgrade");
+  const Room& gate = run.Find<Room>("Airport/Gate1");
+  const auto& mover = run.Find<PlayerMover>("Airport/Player");
+  upgradeSpot.PayForUnlocking(upgradeSpot.CurrentUnlockingPrice());
+  ASSERT_EQ(upgrade.Level(), 1);
+  EXPECT_TRUE(mover.IsFreeze);
+  EXPECT_TRUE(gate.IsUpgrade);
+  ASSERT_TRUE(run.RunUntil([&] { return !gate.IsUpgrade; }, 3.0)) << "a skin taken";
+  EXPECT_FALSE(mover.IsFreeze);
+}
+
+// Every worker hired and the car desk open, from saved progress, and nobody at the joystick for
+// an hour: the staff alone check passengers in, clean the landed gate and serve the cars.
+TEST(Autopilot, WithEveryWorkerHiredAnIdleHourStillChecksInCleansAndServesCars) {
+  std::vector<StoreSeed> paid;
+  for (const char* spot : {"CashierHire", "CleanerHire", "PorterHire", "GuardHire", "CarDesk"})
+    paid.push_back({std::string("Unlocker_Unlocker_") + spot, 0.0f});
+  HeadlessRun run(kShippedScene, 1, false, paid);
+  const Room& gate = run.Find<Room>("Airport/Gate1");
+  struct Counts {
+    int checkIns = 0;
+    int cleaned = 0;
+  } counts;
+  Connection checkIns = run.Find<DeskManager>("Airport/Desk").AfterCheckingEvent.Connect(
+      &counts, [](void* c) { ++static_cast<Counts*>(c)->checkIns; });
+  bool wasClean = gate.IsClean();
+  run.RunFor(3600.0, [&] {
+    if (gate.IsClean() && !wasClean) ++counts.cleaned;
+    wasClean = gate.IsClean();
+  });
+  const Json summary = Json::parse(run.Session().SummaryLine(1.0));
+  EXPECT_EQ(summary["staff_hired"], 4);
+  EXPECT_GE(counts.checkIns, 8);
+  EXPECT_GE(counts.cleaned, 2);
+  EXPECT_GE(summary["cars_checked_in"], 100);  // a car every 30 s, each 2.5 s at the guard's
 }
 
 TEST(Autopilot, GoesRoundAWallUnderATurnedCameraAndLeavesAPileItCannotReach) {

@@ -6,6 +6,7 @@
 #include "game/agents/CustomerWaitingQueue.h"
 #include "game/gates/GateTypes.h"
 #include "game/gates/RoomEffectManager.h"
+#include "game/stacking/StackingManager.h"
 #include "game/toilets/ToiletTypes.h"
 #include "game/toilets/WCRoom.h"
 #include "platform/anim/AnimTypes.h"
@@ -44,6 +45,7 @@ protected:
       effects->RoomCleanSign = room.cashAreaTf;
     } else if (auto* wc = dynamic_cast<WCRoom*>(&c)) {
       wc->WcWaitingQueue = &c.GetNode().AddComponent<CustomerWaitingQueue>();
+      wc->m_StackingManager = &c.GetNode().AddComponent<StackingManager>();
     }
   }
 };
