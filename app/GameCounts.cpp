@@ -4,8 +4,10 @@
 #include "game/frame/ResourceDataScriptable.h"
 #include "game/frame/XPResourceData.h"
 #include "game/gates/Plane.h"
+#include "game/passengers/Customer.h"
 #include "game/passengers/CustomerSpawnerManager.h"
 #include "game/passengers/DeskManager.h"
+#include "game/toilets/WCRoomService.h"
 #include "game/upgrades/UIXPManager.h"
 #include "platform/core/World.h"
 #include "platform/scene/ValueJson.h"
@@ -23,13 +25,18 @@ T* First(const World& world) {
 }  // namespace
 
 GameCounts::GameCounts(const World& world)
-    : cash_(First<ResourceDataScriptable>(world)), stars_(First<XPResourceData>(world)), levels_(First<UIXPManager>(world)) {
+    : world_(world),
+      cash_(First<ResourceDataScriptable>(world)), stars_(First<XPResourceData>(world)), levels_(First<UIXPManager>(world)) {
   for (CustomerSpawnerManager* spawner : EverywhereInScene<CustomerSpawnerManager>(world))
     connections_.push_back(spawner->CustomerSpawnEvent.Connect<&GameCounts::OnSpawned>(this));
   for (Plane* plane : EverywhereInScene<Plane>(world))
     connections_.push_back(plane->PlaneTakeOffEvent.Connect<&GameCounts::OnTakeOff>(this));
-  for (DeskManager* desk : EverywhereInScene<DeskManager>(world))
+  for (DeskManager* desk : EverywhereInScene<DeskManager>(world)) {
     connections_.push_back(desk->AfterCheckingEvent.Connect<&GameCounts::OnCheckedIn>(this));
+    connections_.push_back(desk->CustomerExitEvent.Connect<&GameCounts::OnExited>(this));
+  }
+  for (WCRoomService* stall : EverywhereInScene<WCRoomService>(world))
+    connections_.push_back(stall->WCUsedEvent.Connect<&GameCounts::OnWCUsed>(this));
   if (ResourceDataScriptable* cash = cash_.Get()) {
     lastCash_ = cash->Value();
     connections_.push_back(cash->ValueChangeEvent.Connect<&GameCounts::OnCashChanged>(this));
@@ -54,6 +61,10 @@ void GameCounts::AppendTo(std::string& summary) const {
   summary += ",\"stars\":" + std::to_string(stars ? stars->Value() : 0);
   const UIXPManager* levels = levels_.Get();
   summary += ",\"level\":" + std::to_string(levels ? levels->LevelNumber() : 0);
+  std::size_t alive = 0;
+  for (const Customer* passenger : EverywhereInScene<Customer>(world_)) alive += !passenger->GetNode().IsDestroyed();
+  summary += ",\"wc_visits\":" + std::to_string(wcVisits_) + ",\"passengers_exited\":" + std::to_string(exited_) +
+             ",\"passengers_alive\":" + std::to_string(alive);
 }
 
 }  // namespace airport

@@ -17,8 +17,9 @@ class XPResourceData;
 // What the game did in a run, for its summary line, counted from the game's own events and values:
 // the passengers made by every spawner, the check-ins completed at every desk (their
 // AfterCheckingEvent), the take-offs of every plane, the cash gained (every rise of
-// the cash counter), and at the end the cash, the stars and the star level shown. It adds nothing
-// to the frame: it only listens.
+// the cash counter), the visits of every WC stall, the passengers removed at the desks' exits,
+// and at the end the passengers still alive, the cash, the stars and the star level shown. It
+// adds nothing to the frame: it only listens.
 class GameCounts {
 public:
   // Looks over the spawned scene, whose counters have loaded their stored values.
@@ -27,15 +28,18 @@ public:
   GameCounts& operator=(const GameCounts&) = delete;
 
   // Appends ,"passengers_spawned":N,"passengers_checked_in":N,"flights":N,"cash_collected":X,
-  // "cash":X,"stars":N,"level":N.
+  // "cash":X,"stars":N,"level":N,"wc_visits":N,"passengers_exited":N,"passengers_alive":N.
   void AppendTo(std::string& summary) const;
 
 private:
   void OnSpawned() { ++spawned_; }
   void OnCheckedIn() { ++checkedIn_; }
   void OnTakeOff() { ++flights_; }
+  void OnWCUsed() { ++wcVisits_; }
+  void OnExited() { ++exited_; }
   void OnCashChanged();
 
+  const World& world_;
   Handle<ResourceDataScriptable> cash_;
   Handle<XPResourceData> stars_;
   Handle<UIXPManager> levels_;
@@ -44,6 +48,8 @@ private:
   std::uint64_t spawned_ = 0;
   std::uint64_t checkedIn_ = 0;
   std::uint64_t flights_ = 0;
+  std::uint64_t wcVisits_ = 0;
+  std::uint64_t exited_ = 0;
   std::vector<Connection> connections_;
 };
 

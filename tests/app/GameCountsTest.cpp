@@ -8,7 +8,10 @@
 #include "app/GameCounts.h"
 #include "game/frame/ResourceDataScriptable.h"
 #include "game/frame/XPResourceData.h"
+#include "game/passengers/Customer.h"
 #include "game/passengers/DeskManager.h"
+#include "game/toilets/WCRoom.h"
+#include "game/toilets/WCRoomService.h"
 #include "platform/core/World.h"
 #include "platform/store/Store.h"
 
@@ -23,8 +26,8 @@ Json Counted(const GameCounts& counts) {
   return Json::parse(line + "}");
 }
 
-// A scene with its cash and star counters, loaded from a store that already holds some cash, and
-// two desks.
+// A scene with its cash and star counters, loaded from a store that already holds some cash, two
+// desks, a WC room of two stalls and two passengers.
 class GameCountsTest : public ::testing::Test {
 protected:
   GameCountsTest() {
@@ -41,6 +44,18 @@ protected:
       *desk = &node.AddComponent<DeskManager>();
       world.Spawn(node);
     }
+    Node& wc = world.CreateNode("WC");
+    auto& room = wc.AddComponent<WCRoom>();
+    for (WCRoomService** stall : {&leftStall, &rightStall}) {
+      *stall = &world.CreateNode("Stall", &wc).AddComponent<WCRoomService>();
+      (*stall)->m_WCRoom = &room;
+    }
+    world.Spawn(wc);
+    for (Customer** passenger : {&leaving, &staying}) {
+      Node& node = world.CreateNode("Passenger");
+      *passenger = &node.AddComponent<Customer>();
+      world.Spawn(node);
+    }
   }
 
   Store store;
@@ -49,6 +64,10 @@ protected:
   XPResourceData* stars = nullptr;
   DeskManager* leftDesk = nullptr;
   DeskManager* rightDesk = nullptr;
+  WCRoomService* leftStall = nullptr;
+  WCRoomService* rightStall = nullptr;
+  Customer* leaving = nullptr;
+  Customer* staying = nullptr;
 };
 
 TEST_F(GameCountsTest, CountsEveryDesksCheckInsAndTheCashGainedButNotSpent) {
@@ -72,12 +91,27 @@ TEST_F(GameCountsTest, CountsEveryDesksCheckInsAndTheCashGainedButNotSpent) {
   EXPECT_EQ(counted["flights"], 0);
 }
 
+TEST_F(GameCountsTest, CountsTheVisitsOfEveryStallTheExitsAtEveryDeskAndThePassengersLeft) {
+  const GameCounts counts(world);
+  leftStall->WCUsedEvent.Invoke();
+  rightStall->WCUsedEvent.Invoke();
+  rightStall->WCUsedEvent.Invoke();
+  rightDesk->CustomerExitEvent.Invoke();
+  world.Destroy(leaving->GetNode());  // as its exit state does; it goes at the end of the frame
+
+  const Json counted = Counted(counts);
+  EXPECT_EQ(counted["wc_visits"], 3);
+  EXPECT_EQ(counted["passengers_exited"], 1);
+  EXPECT_EQ(counted["passengers_alive"], 1);
+}
+
 TEST(GameCounts, ASceneWithoutCountersOrDesksCountsNothing) {
   World world;
   Node& empty = world.CreateNode("Empty");
   world.Spawn(empty);
   const Json counted = Counted(GameCounts(world));
-  for (const char* count : {"passengers_spawned", "passengers_checked_in", "flights", "cash_collected", "cash", "stars", "level"})
+  for (const char* count : {"passengers_spawned", "passengers_checked_in", "flights", "cash_collected", "cash", "stars", "level",
+                            "wc_visits", "passengers_exited", "passengers_alive"})
     EXPECT_EQ(counted[count], 0) << count;
 }
 
