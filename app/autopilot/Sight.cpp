@@ -4,6 +4,7 @@
 #include "game/cleaning/Cleanable.h"
 #include "game/cleaning/Cleanable_Trigger.h"
 #include "game/cleaning/CleanerProvider.h"
+#include "game/gates/RoomManager.h"
 #include "game/passengers/CashierProvider.h"
 #include "game/passengers/CheckingTrigger.h"
 #include "game/passengers/DeskManager.h"
@@ -11,7 +12,9 @@
 #include "game/player/TouchInputManager.h"
 #include "game/stacking/Stackable.h"
 #include "game/stacking/StackableCashGrabber_Physics.h"
+#include "game/stacking/StackableProducer.h"
 #include "game/stacking/StackingManager.h"
+#include "game/toilets/WCRoomTrigger.h"
 #include "platform/core/World.h"
 #include "platform/physics/Collider.h"
 
@@ -37,6 +40,8 @@ Sight LookAt(const World& world) {
   sight.joystick = mover.touchInputManager;
   sight.isCashier = player.GetComponent<CashierProvider>() != nullptr;
   sight.isCleaner = player.GetComponent<CleanerProvider>() != nullptr;
+  sight.carried = player.GetComponent<StackingManager>();
+  for (RoomManager* rooms : EverywhereInScene<RoomManager>(world)) sight.roomManagers.emplace_back(rooms);
   if (const auto* grabber = player.GetComponent<StackableCashGrabber_Physics>())
     for (const TemplateRef& item : grabber->RequiredItems) sight.cashKinds.push_back(item.node->GetComponent<Stackable>()->StackableType);
 
@@ -47,6 +52,10 @@ Sight LookAt(const World& world) {
       if (Collider* trigger = TriggerOn(pile->GetNode())) sight.piles.push_back({pile, trigger});
   for (Cleanable_Trigger* zone : EverywhereInScene<Cleanable_Trigger>(world))
     sight.spots.push_back({zone->m_Cleanable, zone->m_Collider});
+  for (WCRoomTrigger* zone : EverywhereInScene<WCRoomTrigger>(world))
+    if (Collider* trigger = TriggerOn(zone->GetNode())) sight.stalls.push_back({zone, trigger});
+  for (StackableProducer* supply : EverywhereInScene<StackableProducer>(world))
+    if (Collider* trigger = TriggerOn(supply->GetNode())) sight.supplies.push_back({supply, trigger});
   return sight;
 }
 

@@ -11,8 +11,11 @@ class Cleanable;
 class Collider;
 class DeskManager;
 class PlayerMover;
+class RoomManager;
+class StackableProducer;
 class StackingManager;
 class TouchInputManager;
+class WCRoomTrigger;
 class World;
 
 // A place the autopilot may walk to: what it is about and the zone the player stands in there.
@@ -31,10 +34,14 @@ struct Sight {
   std::vector<std::string> cashKinds;  // the kinds of item the player's cash grabber takes
   bool isCashier = false;  // the player carries a CashierProvider: the desk zones count it
   bool isCleaner = false;  // the player carries a CleanerProvider: dirty spots count it
+  Handle<StackingManager> carried;  // what the player carries (paper for the stalls)
+  std::vector<Handle<RoomManager>> roomManagers;  // whose WC lists say which WC rooms are open
 
   std::vector<Place<DeskManager>> desks;   // each desk's zone
   std::vector<Place<StackingManager>> piles;  // stacks lying in a zone of their own
   std::vector<Place<Cleanable>> spots;     // each spot's zone
+  std::vector<Place<WCRoomTrigger>> stalls;       // each WC stall's delivery zone
+  std::vector<Place<StackableProducer>> supplies;  // each supply point's zone
 };
 
 // Looks over the spawned scene. A scene without a player (PlayerMover) gives a sight without one.

@@ -16,6 +16,7 @@
 #include "app/ComponentTypes.h"
 #include "app/GameSession.h"
 #include "app/Options.h"
+#include "app/SceneSearch.h"
 #include "app/autopilot/Autopilot.h"
 #include "game/agents/CustomerWaitingQueue.h"
 #include "game/agents/QueuePoint.h"
@@ -26,9 +27,13 @@
 #include "game/gates/Room.h"
 #include "game/gates/RoomManager.h"
 #include "game/passengers/CheckingTrigger.h"
+#include "game/passengers/Customer.h"
 #include "game/passengers/DeskManager.h"
 #include "game/stacking/DeskCashAreaManager.h"
+#include "game/stacking/Stackable.h"
 #include "game/stacking/StackingManager.h"
+#include "game/toilets/WCRoom.h"
+#include "game/toilets/WCRoomService.h"
 #include "game/upgrades/SkinManager.h"
 #include "platform/core/DebugLog.h"
 #include "platform/physics/Collider.h"
@@ -59,8 +64,10 @@ const ComponentRegistry& Registry() {
   return registry;
 }
 
-Options RunOptions(const fs::path& scene, const fs::path& saveDir, std::uint32_t seed, bool autopilot) {
+Options RunOptions(const fs::path& scene, const fs::path& saveDir, std::uint32_t seed, bool autopilot,
+                   std::vector<StoreSeed> stores) {
   Options options;
+  options.stores = std::move(stores);
   options.headless = true;
   options.scene = scene;
   options.saveDir = saveDir;
@@ -72,8 +79,10 @@ Options RunOptions(const fs::path& scene, const fs::path& saveDir, std::uint32_t
 // A headless run of a scene with a save folder of its own, begun; the test runs its frames.
 class HeadlessRun {
 public:
-  explicit HeadlessRun(const fs::path& scene, std::uint32_t seed = 1, bool autopilot = false)
-      : options_(RunOptions(scene, save_.Path(), seed, autopilot)), session_(options_, Registry()) {
+  // `stores` is progress saved before the start.
+  explicit HeadlessRun(const fs::path& scene, std::uint32_t seed = 1, bool autopilot = false,
+                       std::vector<StoreSeed> stores = {})
+      : options_(RunOptions(scene, save_.Path(), seed, autopilot, std::move(stores))), session_(options_, Registry()) {
     EXPECT_EQ(session_.Start(), "");
   }
   ~HeadlessRun() {
@@ -304,6 +313,59 @@ TEST(Autopilot, TenMinutesOnTheShippedSceneCheckInFlyEveryOpenGateAndCollectCash
   EXPECT_GE(summary["flights"], static_cast<int>(flights.size()));
   EXPECT_GT(summary["cash_collected"], 0);
   EXPECT_EQ(summary["interrupted"], false);
+}
+
+// Both WC rooms as their unlock spots leave them once paid: open from the start.
+const std::vector<StoreSeed> kOpenWCRooms = {{"UnlockWCRoomLeft", 1}, {"UnlockWCRoomRight", 1}};
+
+std::vector<WCRoomService*> StallsOf(HeadlessRun& run, std::string_view room) {
+  return run.Find<WCRoom>(room).WCRoomServicesList;
+}
+
+// The left WC room open, the right one still closed, and nobody about: the bot fetches paper from
+// the supply and hands one item to each stall of the open room, and none to the closed one.
+TEST(Autopilot, CarriesPaperFromTheSupplyToTheStallsOfAnOpenWCRoom) {
+  HeadlessRun run(kShippedScene, 1, true, {{"UnlockWCRoomLeft", 1}});
+  run.GetWorld().FindByPath("Airport/Passengers")->SetActive(false);
+  const std::vector<WCRoomService*> left = StallsOf(run, "Airport/WCLeft");
+  const std::vector<WCRoomService*> right = StallsOf(run, "Airport/WCRight");
+  const auto allServe = [&left] {
+    return std::all_of(left.begin(), left.end(), [](const WCRoomService* stall) { return stall->IsServiceAvailable(); });
+  };
+  ASSERT_TRUE(run.RunUntil(allServe, 120.0));
+  for (const WCRoomService* stall : left) EXPECT_EQ(stall->WCCharge(), stall->WCChargeAmountNeeded);
+  for (const WCRoomService* stall : right) EXPECT_FALSE(stall->IsServiceAvailable()) << "its room is closed";
+  run.RunFor(20.0);
+  const StackingManager& carried = run.Find<StackingManager>("Airport/Player");
+  EXPECT_EQ(carried.ItemCount(), 0) << "it fetched no more than the stalls asked for";
+}
+
+// The whole game for an hour with both WC rooms open: visitors pay at the WC rooms, the bot keeps
+// their stalls in paper, and passengers leave as fast as they come.
+TEST(Autopilot, AnHourOnTheShippedSceneWithItsWCRoomsOpenTakesWCPaymentsAndKeepsThePassengersFew) {
+  HeadlessRun run(kShippedScene, 1, true, kOpenWCRooms);
+  float wcCash = 0.0f;
+  std::vector<Connection> paying;
+  for (const char* room : {"Airport/WCLeft", "Airport/WCRight"})
+    paying.push_back(run.Find<WCRoom>(room).m_StackingManager->StackableAddEvent.Connect(
+        &wcCash, [](void* total, Stackable& item) { *static_cast<float*>(total) += item.Value; }));
+  int mostAlive = 0;
+  int frame = 0;
+  run.RunFor(3600.0, [&] {
+    if (++frame % 300) return;
+    int alive = 0;
+    for (const Customer* passenger : EverywhereInScene<Customer>(run.GetWorld())) alive += !passenger->GetNode().IsDestroyed();
+    mostAlive = std::max(mostAlive, alive);
+  });
+  const Json summary = Json::parse(run.Session().SummaryLine(1.0));
+  EXPECT_GT(summary["wc_visits"], 40);
+  EXPECT_GE(wcCash, 6.0f * summary["wc_visits"].get<float>()) << "two items of 3 a visit";
+  EXPECT_GT(summary["passengers_exited"], 150);
+  // The desk line, two full gates and the two WC lines hold fewer than 40.
+  EXPECT_LT(mostAlive, 40);
+  EXPECT_LT(summary["passengers_alive"], 40);
+  EXPECT_EQ(summary["passengers_spawned"].get<int>(),
+            summary["passengers_exited"].get<int>() + summary["passengers_alive"].get<int>());
 }
 
 TEST(Autopilot, GoesRoundAWallUnderATurnedCameraAndLeavesAPileItCannotReach) {
