@@ -8,6 +8,8 @@
 #include "game/passengers/CustomerSpawnerManager.h"
 #include "game/passengers/DeskManager.h"
 #include "game/toilets/WCRoomService.h"
+#include "game/unlocking/PlaceUnlocker.h"
+#include "game/unlocking/StarUnlockers.h"
 #include "game/upgrades/UIXPManager.h"
 #include "platform/core/World.h"
 #include "platform/scene/ValueJson.h"
@@ -37,6 +39,8 @@ GameCounts::GameCounts(const World& world)
   }
   for (WCRoomService* stall : EverywhereInScene<WCRoomService>(world))
     connections_.push_back(stall->WCUsedEvent.Connect<&GameCounts::OnWCUsed>(this));
+  for (PlaceUnlocker* spot : EverywhereInScene<PlaceUnlocker>(world)) cashSpots_.push_back(spot);
+  for (StarCountUnlocker* spot : EverywhereInScene<StarCountUnlocker>(world)) starSpots_.push_back(spot);
   if (ResourceDataScriptable* cash = cash_.Get()) {
     lastCash_ = cash->Value();
     connections_.push_back(cash->ValueChangeEvent.Connect<&GameCounts::OnCashChanged>(this));
@@ -46,6 +50,7 @@ GameCounts::GameCounts(const World& world)
 void GameCounts::OnCashChanged() {
   const float value = cash_->Value();
   if (value > lastCash_) cashCollected_ += static_cast<double>(value) - lastCash_;
+  if (value < lastCash_) cashSpent_ += static_cast<double>(lastCash_) - value;
   lastCash_ = value;
 }
 
@@ -54,6 +59,8 @@ void GameCounts::AppendTo(std::string& summary) const {
              ",\"passengers_checked_in\":" + std::to_string(checkedIn_) + ",\"flights\":" + std::to_string(flights_);
   summary += ",\"cash_collected\":";
   AppendJsonNumber(summary, cashCollected_);
+  summary += ",\"cash_spent\":";
+  AppendJsonNumber(summary, cashSpent_);
   summary += ",\"cash\":";
   const ResourceDataScriptable* cash = cash_.Get();
   AppendJsonNumber(summary, cash ? cash->Value() : 0.0f);
@@ -61,6 +68,10 @@ void GameCounts::AppendTo(std::string& summary) const {
   summary += ",\"stars\":" + std::to_string(stars ? stars->Value() : 0);
   const UIXPManager* levels = levels_.Get();
   summary += ",\"level\":" + std::to_string(levels ? levels->LevelNumber() : 0);
+  int unlocked = 0;
+  for (const Handle<PlaceUnlocker>& spot : cashSpots_) unlocked += spot && spot->IsUnlocked();
+  for (const Handle<StarCountUnlocker>& spot : starSpots_) unlocked += spot && spot->IsUnlocked();
+  summary += ",\"spots_unlocked\":" + std::to_string(unlocked);
   std::size_t alive = 0;
   for (const Customer* passenger : EverywhereInScene<Customer>(world_)) alive += !passenger->GetNode().IsDestroyed();
   summary += ",\"wc_visits\":" + std::to_string(wcVisits_) + ",\"passengers_exited\":" + std::to_string(exited_) +

@@ -9,7 +9,9 @@
 
 namespace airport {
 
+class PlaceUnlocker;
 class ResourceDataScriptable;
+class StarCountUnlocker;
 class UIXPManager;
 class World;
 class XPResourceData;
@@ -17,9 +19,10 @@ class XPResourceData;
 // What the game did in a run, for its summary line, counted from the game's own events and values:
 // the passengers made by every spawner, the check-ins completed at every desk (their
 // AfterCheckingEvent), the take-offs of every plane, the cash gained (every rise of
-// the cash counter), the visits of every WC stall, the passengers removed at the desks' exits,
-// and at the end the passengers still alive, the cash, the stars and the star level shown. It
-// adds nothing to the frame: it only listens.
+// the cash counter), the cash spent (every fall of it), the visits of every WC stall, the
+// passengers removed at the desks' exits, and at the end the cash, the stars, the star level shown,
+// the unlock spots open (cash and star spots alike) and the passengers still alive. It adds nothing
+// to the frame: it only listens.
 class GameCounts {
 public:
   // Looks over the spawned scene, whose counters have loaded their stored values.
@@ -28,7 +31,8 @@ public:
   GameCounts& operator=(const GameCounts&) = delete;
 
   // Appends ,"passengers_spawned":N,"passengers_checked_in":N,"flights":N,"cash_collected":X,
-  // "cash":X,"stars":N,"level":N,"wc_visits":N,"passengers_exited":N,"passengers_alive":N.
+  // "cash_spent":X,"cash":X,"stars":N,"level":N,"spots_unlocked":N,"wc_visits":N,
+  // "passengers_exited":N,"passengers_alive":N.
   void AppendTo(std::string& summary) const;
 
 private:
@@ -45,6 +49,9 @@ private:
   Handle<UIXPManager> levels_;
   float lastCash_ = 0.0f;
   double cashCollected_ = 0.0;
+  double cashSpent_ = 0.0;
+  std::vector<Handle<PlaceUnlocker>> cashSpots_;
+  std::vector<Handle<StarCountUnlocker>> starSpots_;
   std::uint64_t spawned_ = 0;
   std::uint64_t checkedIn_ = 0;
   std::uint64_t flights_ = 0;

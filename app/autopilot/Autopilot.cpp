@@ -8,9 +8,11 @@
 #include "app/autopilot/Wants.h"
 #include "game/player/PlayerMover.h"
 #include "game/player/TouchInputManager.h"
+#include "game/upgrades/RoomUIManager.h"
 #include "platform/camera/Camera.h"
 #include "platform/nav/Navigation.h"
 #include "platform/physics/Collider.h"
+#include "platform/ui/Button.h"
 
 namespace airport {
 
@@ -33,6 +35,9 @@ constexpr double kShunSeconds = 10.0;
 
 constexpr float kFar = std::numeric_limits<float>::max();
 
+// A person reads a choice panel for a moment before taking one of its skins.
+constexpr double kChoiceSeconds = 1.0;
+
 float FlatDistance(const glm::vec3& a, const glm::vec3& b) { return glm::length(glm::vec2(a.x - b.x, a.z - b.z)); }
 
 glm::vec3 ZoneCentre(const Collider& zone) { return zone.GetNode().TransformPoint(zone.center); }
@@ -52,6 +57,7 @@ void Autopilot::OnFrameBegin() {
     finger_.Lift();
     return;
   }
+  TakeOpenChoice();
   const glm::vec3 at = Predicted(*mover, *area);
   const double now = world_.Time();
   switch (mode_) {
@@ -62,6 +68,23 @@ void Autopilot::OnFrameBegin() {
     case Mode::Walking: Walk(*mover, at); break;
     case Mode::Standing: Stand(at); break;
   }
+}
+
+// The skin choice
+
+void Autopilot::TakeOpenChoice() {
+  const double now = world_.Time();
+  for (const Handle<RoomUIManager>& choice : sight_.choicePanels) {
+    const RoomUIManager* panel = choice.Get();
+    if (!panel || !panel->UIPanel->ActiveInHierarchy()) continue;
+    if (choiceSeenAt_ < 0.0) choiceSeenAt_ = now;
+    if (now - choiceSeenAt_ < kChoiceSeconds) return;
+    const bool takeA = random_.Range(0.0f, 1.0f) < 0.5f;
+    (takeA ? panel->ChoiceAGet_Button : panel->ChoiceBGet_Button)->Click();
+    choiceSeenAt_ = -1.0;
+    return;
+  }
+  choiceSeenAt_ = -1.0;
 }
 
 // Choosing
@@ -113,6 +136,11 @@ std::size_t Autopilot::FirstWantedRow(std::size_t rows, const glm::vec3& at) {
         const float distance = FlatDistance(at, ZoneCentre(*zone));
         candidates_.push_back({place, 1.0f / ((1.0f + distance) * (1.0f + distance))});  // the near ones mostly
       }
+    }
+    if (wants[row].nearestOnly && candidates_.size() > 1) {
+      const auto nearest = std::max_element(candidates_.begin(), candidates_.end(),
+                                            [](const Candidate& a, const Candidate& b) { return a.weight < b.weight; });
+      candidates_ = {*nearest};
     }
     if (!candidates_.empty()) return row;
   }

@@ -26,7 +26,9 @@ class WalkableArea;
 // place draws it. A place it cannot reach, or that keeps it standing past the want's patience, is
 // left alone for a while. Where the finger comes down, which of several places it takes and how
 // long it pauses between two are drawn from a random source of its own, seeded by the run's seed,
-// so that a run repeats exactly and leaves the game's own random numbers alone.
+// so that a run repeats exactly and leaves the game's own random numbers alone. A gate's skin choice,
+// once its panel has been up for a moment, it takes as a tap on one of the two TAKE buttons would,
+// the one drawn at random, so that an upgrade it paid for goes on.
 //
 // Its one moment of the frame is the start, before the pointer is sampled (it is added with the
 // pointer scripts' order); the joystick reads the finger in that frame and the player walks on it
@@ -53,6 +55,9 @@ private:
     std::size_t place;
     float weight;
   };
+
+  // --- the skin choice ---
+  void TakeOpenChoice();
 
   // --- choosing ---
   void Choose(const glm::vec3& at);
@@ -96,6 +101,7 @@ private:
   int replans_ = 0;
   std::vector<Candidate> candidates_;
   std::vector<Shunned> shunned_;
+  double choiceSeenAt_ = -1.0;  // when the open choice panel was first seen; below 0: none is open
 };
 
 }  // namespace airport

@@ -1,9 +1,12 @@
 #include "app/autopilot/Sight.h"
 
+#include <algorithm>
+
 #include "app/SceneSearch.h"
 #include "game/cleaning/Cleanable.h"
 #include "game/cleaning/Cleanable_Trigger.h"
 #include "game/cleaning/CleanerProvider.h"
+#include "game/frame/ResourceDataScriptable.h"
 #include "game/gates/RoomManager.h"
 #include "game/passengers/CashierProvider.h"
 #include "game/passengers/CheckingTrigger.h"
@@ -15,6 +18,10 @@
 #include "game/stacking/StackableProducer.h"
 #include "game/stacking/StackingManager.h"
 #include "game/toilets/WCRoomTrigger.h"
+#include "game/unlocking/PlaceUnlocker.h"
+#include "game/upgrades/RoomUIManager.h"
+#include "game/unlocking/UnlockerCashProvider.h"
+#include "game/unlocking/UnlockerCashProviderManager.h"
 #include "platform/core/World.h"
 #include "platform/physics/Collider.h"
 
@@ -56,6 +63,15 @@ Sight LookAt(const World& world) {
     if (Collider* trigger = TriggerOn(zone->GetNode())) sight.stalls.push_back({zone, trigger});
   for (StackableProducer* supply : EverywhereInScene<StackableProducer>(world))
     if (Collider* trigger = TriggerOn(supply->GetNode())) sight.supplies.push_back({supply, trigger});
+  for (RoomUIManager* choice : EverywhereInScene<RoomUIManager>(world)) {
+    const auto samePanel = [choice](const Handle<RoomUIManager>& known) { return known->UIPanel == choice->UIPanel; };
+    if (std::none_of(sight.choicePanels.begin(), sight.choicePanels.end(), samePanel)) sight.choicePanels.push_back(choice);
+  }
+  if (const auto* payer = player.GetComponent<UnlockerCashProvider>()) {
+    sight.cash = payer->cashData();
+    for (UnlockerCashProviderManager* payment : EverywhereInScene<UnlockerCashProviderManager>(world))
+      if (Collider* trigger = TriggerOn(payment->GetNode())) sight.unlockSpots.push_back({payment->m_PlaceUnlocker, trigger});
+  }
   return sight;
 }
 

@@ -10,8 +10,11 @@ namespace airport {
 class Cleanable;
 class Collider;
 class DeskManager;
+class PlaceUnlocker;
 class PlayerMover;
+class ResourceDataScriptable;
 class RoomManager;
+class RoomUIManager;
 class StackableProducer;
 class StackingManager;
 class TouchInputManager;
@@ -36,12 +39,15 @@ struct Sight {
   bool isCleaner = false;  // the player carries a CleanerProvider: dirty spots count it
   Handle<StackingManager> carried;  // what the player carries (paper for the stalls)
   std::vector<Handle<RoomManager>> roomManagers;  // whose WC lists say which WC rooms are open
+  Handle<ResourceDataScriptable> cash;  // what the player pays unlock spots from, if it can
 
   std::vector<Place<DeskManager>> desks;   // each desk's zone
   std::vector<Place<StackingManager>> piles;  // stacks lying in a zone of their own
   std::vector<Place<Cleanable>> spots;     // each spot's zone
   std::vector<Place<WCRoomTrigger>> stalls;       // each WC stall's delivery zone
   std::vector<Place<StackableProducer>> supplies;  // each supply point's zone
+  std::vector<Place<PlaceUnlocker>> unlockSpots;  // each unlock spot's zone
+  std::vector<Handle<RoomUIManager>> choicePanels;  // the gates' skin choices, one per panel
 };
 
 // Looks over the spawned scene. A scene without a player (PlayerMover) gives a sight without one.

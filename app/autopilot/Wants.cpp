@@ -5,6 +5,7 @@
 #include "app/autopilot/Sight.h"
 #include "game/agents/CustomerWaitingQueue.h"
 #include "game/cleaning/Cleanable.h"
+#include "game/frame/ResourceDataScriptable.h"
 #include "game/gates/Room.h"
 #include "game/gates/RoomManager.h"
 #include "game/passengers/DeskManager.h"
@@ -14,6 +15,7 @@
 #include "game/toilets/WCRoom.h"
 #include "game/toilets/WCRoomService.h"
 #include "game/toilets/WCRoomTrigger.h"
+#include "game/unlocking/PlaceUnlocker.h"
 #include "platform/physics/Collider.h"
 
 namespace airport {
@@ -23,7 +25,7 @@ namespace {
 // A row over one of the sight's lists: a place draws the player while its subject and its zone are
 // there and switched on, and `Draws` says so of the subject.
 template <typename T, std::vector<Place<T>> Sight::*List, bool (*Draws)(const Sight&, const T&)>
-Want Row(const char* name, float patienceSeconds) {
+Want Row(const char* name, float patienceSeconds, bool nearestOnly = false) {
   return {name, [](const Sight& sight) { return (sight.*List).size(); },
           [](const Sight& sight, std::size_t place) -> const Collider* {
             const Place<T>& at = (sight.*List)[place];
@@ -31,7 +33,7 @@ Want Row(const char* name, float patienceSeconds) {
             const Collider* zone = at.zone.Get();
             return subject && zone && zone->IsActiveAndEnabled() && Draws(sight, *subject) ? zone : nullptr;
           },
-          patienceSeconds};
+          patienceSeconds, nearestOnly};
 }
 
 // The desk's next room: one it may reserve as soon as somebody works it.
@@ -48,6 +50,13 @@ bool DeskDraws(const Sight& sight, const DeskManager& desk) {
 
 bool SpotDraws(const Sight& sight, const Cleanable& spot) {
   return sight.isCleaner && spot.IsDirty && !spot.HasCleanerAI;
+}
+
+bool UnlockSpotDraws(const Sight& sight, const PlaceUnlocker& spot) {
+  const ResourceDataScriptable* cash = sight.cash.Get();
+  if (!cash || !spot.GetNode().ActiveInHierarchy()) return false;
+  const float price = spot.CurrentUnlockingPrice();
+  return price > 0.0f && cash->Value() >= price;
 }
 
 bool PileDraws(const Sight& sight, const StackingManager& pile) {
@@ -114,6 +123,8 @@ constexpr float kPilePatience = 3.0f;
 // A stall takes its item at once; a supply gives one every 0.3 s.
 constexpr float kStallPatience = 3.0f;
 constexpr float kSupplyPatience = 5.0f;
+// A spot takes a few seconds to pay once the steps have grown.
+constexpr float kUnlockSpotPatience = 30.0f;
 
 }  // namespace
 
@@ -123,6 +134,7 @@ std::span<const Want> Wants() {
       Row<Cleanable, &Sight::spots, &SpotDraws>("dirty spot", kSpotPatience),
       Row<WCRoomTrigger, &Sight::stalls, &StallDraws>("stall without paper", kStallPatience),
       Row<StackableProducer, &Sight::supplies, &SupplyDraws>("paper supply", kSupplyPatience),
+      Row<PlaceUnlocker, &Sight::unlockSpots, &UnlockSpotDraws>("unlock spot", kUnlockSpotPatience, true),
       Row<StackingManager, &Sight::piles, &PileDraws>("cash pile", kPilePatience),
   };
   return kWants;

@@ -18,6 +18,8 @@ struct Want {
   // How long the player stands in a place that still draws it before giving it up for a while
   // (a pile it cannot lift, a spot it does not clean); 0: as long as the place draws it.
   float patienceSeconds;
+  // Goes to the nearest such place rather than to one of them at random, the near ones mostly.
+  bool nearestOnly = false;
 };
 
 // The wants, the most pressing first: the autopilot goes after the first row that has a place
@@ -28,6 +30,7 @@ struct Want {
 //   stall without paper   an open WC room's stall asks for paper and the player carries some
 //   paper supply the player has room for more and carries fewer items of its kind than open
 //                stalls ask for
+//   unlock spot  it is shown, still locked, and the player holds its remaining price (the nearest)
 //   cash pile    it holds items that the player's cash grabber takes
 std::span<const Want> Wants();
 

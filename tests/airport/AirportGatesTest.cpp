@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "game/cleaning/Cleanable.h"
+#include "game/frame/ResourceDataScriptable.h"
 #include "game/frame/XPResourceData.h"
 #include "game/gates/Plane.h"
 #include "game/gates/PlaneManager.h"
@@ -21,6 +22,7 @@
 #include "game/gates/RoomManager.h"
 #include "game/upgrades/RoomSkinManager.h"
 #include "game/upgrades/RoomUpgradeManager.h"
+#include "game/unlocking/PlaceUnlocker.h"
 #include "game/upgrades/SkinManager.h"
 #include "platform/render/Shape.h"
 #include "platform/ui/Button.h"
@@ -187,12 +189,24 @@ protected:
   bool Shown(const std::string& path) { return At(path).ActiveInHierarchy(); }
   std::string Text(const std::string& path) { return Get<TextLabel>(path).Text(); }
   int Stars() { return Get<XPResourceData>("Airport/Game/Stars").Value(); }
+  // The player, given the cash, stands on gate 1's upgrade spot until the spot is paid.
+  void PayTheUpgradeSpot() {
+    Get<ResourceDataScriptable>("Airport/Game/Cash").IncreaseValue(1000.0f);
+    const auto& spot = Get<PlaceUnlocker>(kUpgradeSpot);
+    StandOn(kUpgradeSpot);
+    for (int frame = 0; frame < 60 * 30 && !spot.IsUnlocked(); ++frame) Frame();
+    ASSERT_TRUE(spot.IsUnlocked());
+  }
+
+  const std::string kUpgradeSpot = "Airport/Unlockers/Gate1Upgrade";
 };
 
-TEST_F(UpgradeOfTheAirport, TheSceneButtonStartsIt_TheSkinTakenBringsItsStarsAndStaysForTheNextRun) {
+TEST_F(UpgradeOfTheAirport, ItsUnlockSpotStartsIt_TheSkinTakenBringsItsStarsAndStaysForTheNextRun) {
   Room& room = Get<Room>(kGate1);
   ASSERT_EQ(Stars(), 0);
-  Press("Airport/Game/Hud/UpgradeGate1Button");
+  ASSERT_EQ(room.RoomLevel(), 0);
+  PayTheUpgradeSpot();
+  EXPECT_FLOAT_EQ(Get<ResourceDataScriptable>("Airport/Game/Cash").Value(), 550.0f) << "the spot's price, 500";
   EXPECT_EQ(room.RoomLevel(), 1);
   EXPECT_EQ(Progress().GetInt("RoomLevel_Gate1", -1), 1) << "saved before the choice";
   EXPECT_TRUE(room.IsUpgrade);
@@ -234,6 +248,7 @@ TEST_F(UpgradeOfTheAirport, TheSceneButtonStartsIt_TheSkinTakenBringsItsStarsAnd
   EXPECT_EQ(Stars(), 5);
   EXPECT_FALSE(Shown(kPanel));
   EXPECT_FALSE(again.IsUpgrade);
+  EXPECT_TRUE(Get<PlaceUnlocker>(kUpgradeSpot).IsUnlocked()) << "the spot stays paid and starts no second upgrade";
 }
 
 // What the issue asks of the two upgrade levels, checked on the scene's own data: each level

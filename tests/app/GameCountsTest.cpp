@@ -12,6 +12,8 @@
 #include "game/passengers/DeskManager.h"
 #include "game/toilets/WCRoom.h"
 #include "game/toilets/WCRoomService.h"
+#include "game/unlocking/PlaceUnlocker.h"
+#include "game/unlocking/StarUnlockers.h"
 #include "platform/core/World.h"
 #include "platform/store/Store.h"
 
@@ -84,6 +86,7 @@ TEST_F(GameCountsTest, CountsEveryDesksCheckInsAndTheCashGainedButNotSpent) {
   const Json counted = Counted(counts);
   EXPECT_EQ(counted["passengers_checked_in"], 3);
   EXPECT_EQ(counted["cash_collected"], 15.5);  // the 500 it started with is not gained in the run
+  EXPECT_EQ(counted["cash_spent"], 25);
   EXPECT_EQ(counted["cash"], 490.5);
   EXPECT_EQ(counted["stars"], 3);
   EXPECT_EQ(counted["level"], 0);  // no level panel in this scene
@@ -105,13 +108,37 @@ TEST_F(GameCountsTest, CountsTheVisitsOfEveryStallTheExitsAtEveryDeskAndThePasse
   EXPECT_EQ(counted["passengers_alive"], 1);
 }
 
+TEST_F(GameCountsTest, CountsTheCashAndStarSpotsOpenAtTheEnd) {
+  store.SetFloat("Unlocker_Unlocker_Paid", 0.0f);
+  store.SetInt("XPUnlocker_XPUnlocker_Earned", -1);
+  Node& node = world.CreateNode("Spots");
+  for (const char* id : {"Paid", "Unpaid", "PaidLater"}) {
+    auto& spot = world.CreateNode(id, &node).AddComponent<PlaceUnlocker>();
+    spot.m_UnlockerID = id;
+    spot.m_MaxUnlockingPrice = 10.0f;
+  }
+  for (const char* id : {"Earned", "ToEarn"}) {
+    auto& unlocker = world.CreateNode(id, &node).AddComponent<PlaceXPUnlocker>();
+    unlocker.m_XPUnlockerID = id;
+    unlocker.m_MaxUnlockingXPPrice = 5;
+  }
+  auto& theme = world.CreateNode("Theme", &node).AddComponent<ThemeUnlocker>();
+  theme.m_ThemeUnlockerID = "Theme";
+  theme.m_MaxUnlockingXPPrice = 5;
+  world.Spawn(node);
+  const GameCounts counts(world);
+  EXPECT_EQ(Counted(counts)["spots_unlocked"], 2);
+  world.FindByPath("Spots/PaidLater")->GetComponent<PlaceUnlocker>()->PayForUnlocking(10.0f);
+  EXPECT_EQ(Counted(counts)["spots_unlocked"], 3);
+}
+
 TEST(GameCounts, ASceneWithoutCountersOrDesksCountsNothing) {
   World world;
   Node& empty = world.CreateNode("Empty");
   world.Spawn(empty);
   const Json counted = Counted(GameCounts(world));
-  for (const char* count : {"passengers_spawned", "passengers_checked_in", "flights", "cash_collected", "cash", "stars", "level",
-                            "wc_visits", "passengers_exited", "passengers_alive"})
+  for (const char* count : {"passengers_spawned", "passengers_checked_in", "flights", "cash_collected", "cash_spent", "cash", "stars",
+                            "level", "spots_unlocked", "wc_visits", "passengers_exited", "passengers_alive"})
     EXPECT_EQ(counted[count], 0) << count;
 }
 

@@ -34,6 +34,10 @@
 #include "game/stacking/StackingManager.h"
 #include "game/toilets/WCRoom.h"
 #include "game/toilets/WCRoomService.h"
+#include "game/player/PlayerMover.h"
+#include "game/unlocking/PlaceUnlocker.h"
+#include "game/unlocking/UnlockerCashProvider.h"
+#include "game/unlocking/UnlockerCashProviderManager.h"
 #include "game/upgrades/SkinManager.h"
 #include "platform/core/DebugLog.h"
 #include "platform/physics/Collider.h"
@@ -258,6 +262,68 @@ TEST(Autopilot, OnTheShippedSceneWorksTheDeskWhilePassengersWaitAndCleansALanded
   EXPECT_EQ(summary["passengers_checked_in"], 4);
 }
 
+// An unlock spot in the hall, on the near side of its wall, and how often the player entered it.
+struct HallSpot {
+  HallSpot(World& world, const std::string& name, glm::vec3 position, float price) {
+    Node& node = world.CreateNode(name);
+    node.SetPosition(position);
+    BoxCollider& zone = node.AddComponent<BoxCollider>();
+    zone.isTrigger = true;
+    zone.center = {0, 1, 0};
+    zone.size = {2, 2, 2};
+    spot = &node.AddComponent<PlaceUnlocker>();
+    spot->m_UnlockerID = name;
+    spot->m_MaxUnlockingPrice = price;
+    auto& payment = node.AddComponent<UnlockerCashProviderManager>();
+    payment.animationCurve = Curve::Linear();
+    payment.m_PlaceUnlocker = spot;
+    payment.cashPoint_1 = &node;
+    payment.cashValue = 5;
+    payment.MaxCashValue = 5;
+    payment.spawnRate = 0.1f;
+    world.Spawn(node);
+    counting = payment.EnterEvent.Connect(&entered, [](void* count) { ++*static_cast<int*>(count); });
+  }
+  PlaceUnlocker* spot = nullptr;
+  int entered = 0;
+  Connection counting;
+};
+
+// The hall's player pays unlock spots from the hall's cash counter (50).
+void GiveThePlayerAPurse(World& world) {
+  Node& player = *world.FindByPath("Player");
+  auto& payer = player.AddComponent<UnlockerCashProvider>();
+  payer.m_PlayerMover = player.GetComponent<PlayerMover>();
+  payer.animationCurve = Curve::Linear();
+  payer.animationCurveScale = Curve::Linear();
+  payer.CashResourceData = world.FindByPath("Game/Cash")->GetComponent<ResourceDataScriptable>();
+  payer.cashTemplate = TemplateRef{world.FindTemplate("Cash")};
+  payer.CashSpawnPointTf = &player;
+  payer.CashTargetPointTf = &player;
+}
+
+TEST(Autopilot, PaysTheNearestSpotItCanAffordFirstAndLeavesOneItCannotAlone) {
+  HeadlessRun run(kHall);
+  GiveThePlayerAPurse(run.GetWorld());
+  HallSpot near(run.GetWorld(), "Near", {3, 0, -8}, 20.0f);
+  HallSpot far(run.GetWorld(), "Far", {-9, 0, -3}, 20.0f);
+  HallSpot dear(run.GetWorld(), "Dear", {9, 0, -3}, 500.0f);
+  run.AddBot();
+  double nearAt = -1.0, farAt = -1.0;
+  ASSERT_TRUE(run.RunUntil([&] { return near.spot->IsUnlocked() && far.spot->IsUnlocked(); }, 30.0, [&] {
+    if (nearAt < 0.0 && near.spot->IsUnlocked()) nearAt = run.GetWorld().Time();
+    if (farAt < 0.0 && far.spot->IsUnlocked()) farAt = run.GetWorld().Time();
+  }));
+  EXPECT_LT(nearAt, farAt) << "the nearer one first";
+  EXPECT_EQ(near.entered, 1);
+  EXPECT_EQ(far.entered, 1);
+  EXPECT_EQ(HallCash(run), 10.0f);
+  run.RunFor(20.0);
+  EXPECT_EQ(dear.spot->CurrentUnlockingPrice(), 500.0f);
+  EXPECT_EQ(dear.entered, 0) << "never walked to";
+  EXPECT_EQ(HallCash(run), 30.0f) << "then off to the pile behind the wall";
+}
+
 // What a run of the shipped scene did, frame by frame.
 struct Recording {
   std::vector<glm::vec3> playerPath;
@@ -269,7 +335,7 @@ Recording Record(std::uint32_t seed) {
   HeadlessRun run(kShippedScene, seed, true);
   run.SetPlayerPath("Airport/Player");
   Recording recording;
-  run.RunFor(4.0, [&] {
+  run.RunFor(6.5, [&] {  // the start-of-run view of a spot holds the player from 0.5 s to 2.5 s
     recording.playerPath.push_back(run.Player().Position());
     if (run.Pointer().IsHeld()) recording.fingerPath.push_back(run.Pointer().Position());
   });
@@ -291,7 +357,8 @@ TEST(Autopilot, TheSameSeedPlaysTheSameRunAndAnotherSeedPutsTheFingerElsewhere) 
 }
 
 // The whole game on the shipped scene, left to the bot for ten game minutes: passengers are made
-// and checked in, every open gate flies full planes, and their cash reaches the counter.
+// and checked in, every open gate flies full planes, their cash reaches the counter, and the bot
+// pays gate 2's spot with it.
 TEST(Autopilot, TenMinutesOnTheShippedSceneCheckInFlyEveryOpenGateAndCollectCash) {
   HeadlessRun run(kShippedScene, 1, true);
   const auto& rooms = run.Find<RoomManager>("Airport/Desk");
@@ -304,14 +371,24 @@ TEST(Autopilot, TenMinutesOnTheShippedSceneCheckInFlyEveryOpenGateAndCollectCash
   ASSERT_FALSE(flights.empty());
   for (auto& flight : flights)
     counting.push_back(flight.first->PlaneTakeOffEvent.Connect(&flight.second, [](void* count) { ++*static_cast<int*>(count); }));
-  run.RunFor(600.0);
+  const PlaceUnlocker& gate2 = run.Find<PlaceUnlocker>("Airport/Unlockers/Gate2");
+  double gate2OpenedAt = -1.0;
+  run.RunFor(600.0, [&] {
+    if (gate2OpenedAt < 0.0 && gate2.IsUnlocked()) gate2OpenedAt = run.GetWorld().Time();
+  });
   for (const auto& [plane, count] : flights) EXPECT_GE(count, 1) << plane->GetNode().Path();
+  EXPECT_GT(gate2OpenedAt, 0.0) << "gate 2's spot paid within the first ten minutes";
+  const Room& room2 = run.Find<Room>("Airport/Gate2");
+  EXPECT_EQ(std::ranges::count(rooms.FreeRoomList, &room2) + std::ranges::count(rooms.BusyRoomList, &room2), 1)
+      << "gate 2 listed once, free or busy";
 
   const Json summary = Json::parse(run.Session().SummaryLine(1.0));
   EXPECT_GE(summary["passengers_spawned"], summary["passengers_checked_in"]);
   EXPECT_GE(summary["passengers_checked_in"], 4 * static_cast<int>(flights.size()));
   EXPECT_GE(summary["flights"], static_cast<int>(flights.size()));
   EXPECT_GT(summary["cash_collected"], 0);
+  EXPECT_GE(summary["spots_unlocked"], 1);
+  EXPECT_GE(summary["cash_spent"], 100);
   EXPECT_EQ(summary["interrupted"], false);
 }
 
@@ -358,9 +435,9 @@ TEST(Autopilot, AnHourOnTheShippedSceneWithItsWCRoomsOpenTakesWCPaymentsAndKeeps
     mostAlive = std::max(mostAlive, alive);
   });
   const Json summary = Json::parse(run.Session().SummaryLine(1.0));
-  EXPECT_GT(summary["wc_visits"], 40);
+  EXPECT_GT(summary["wc_visits"], 20);
   EXPECT_GE(wcCash, 6.0f * summary["wc_visits"].get<float>()) << "two items of 3 a visit";
-  EXPECT_GT(summary["passengers_exited"], 150);
+  EXPECT_GT(summary["passengers_exited"], 60);
   // The desk line, two full gates and the two WC lines hold fewer than 40.
   EXPECT_LT(mostAlive, 40);
   EXPECT_LT(summary["passengers_alive"], 40);

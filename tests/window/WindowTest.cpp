@@ -30,6 +30,7 @@
 #include "game/stacking/Stackable.h"
 #include "game/stacking/StackingManager.h"
 #include "game/toilets/WCRoomService.h"
+#include "game/unlocking/PlaceUnlocker.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/TextLabel.h"
@@ -104,6 +105,9 @@ protected:
   void Open() {
     session = std::make_unique<GameSession>(options, registry);
     ASSERT_EQ(session->Start(), "");
+    // The start-of-run view of a spot to buy would take the camera and the player away from what
+    // these tests look at.
+    session->GetWorld().FindByPath("Airport/Unlockers/Notifier")->SetActive(false);
     app = std::make_unique<WindowApp>(*session);
     std::string error;
     ASSERT_TRUE(app->Open(false, error)) << error;
@@ -176,7 +180,8 @@ TEST_F(WindowTest, TheStarsOfASkinTakenFlyIntoTheStarCounter) {
   World& world = session->GetWorld();
   auto press = [&](const char* button) { world.FindByPath(button)->GetComponent<Button>()->Click(); };
   Run(0.1);
-  press("Airport/Game/Hud/UpgradeGate1Button");
+  // The last payment step on gate 1's upgrade spot starts the upgrade.
+  world.FindByPath("Airport/Unlockers/Gate1Upgrade")->GetComponent<PlaceUnlocker>()->PayForUnlocking(500.0f);
   Run(0.6);  // the panel is up
   press("Airport/Game/Hud/Gate1Upgrade/Panel/ChoiceB/Take");
   const fs::path file = temp.Path() / "stars.png";
