@@ -392,9 +392,6 @@ TEST(Autopilot, TenMinutesOnTheShippedSceneCheckInFlyEveryOpenGateAndCollectCash
   EXPECT_EQ(summary["interrupted"], false);
 }
 
-// Both WC rooms as their unlock spots leave them once paid: open from the start.
-const std::vector<StoreSeed> kOpenWCRooms = {{"UnlockWCRoomLeft", 1}, {"UnlockWCRoomRight", 1}};
-
 std::vector<WCRoomService*> StallsOf(HeadlessRun& run, std::string_view room) {
   return run.Find<WCRoom>(room).WCRoomServicesList;
 }
@@ -417,10 +414,10 @@ TEST(Autopilot, CarriesPaperFromTheSupplyToTheStallsOfAnOpenWCRoom) {
   EXPECT_EQ(carried.ItemCount(), 0) << "it fetched no more than the stalls asked for";
 }
 
-// The whole game for an hour with both WC rooms open: visitors pay at the WC rooms, the bot keeps
-// their stalls in paper, and passengers leave as fast as they come.
-TEST(Autopilot, AnHourOnTheShippedSceneWithItsWCRoomsOpenTakesWCPaymentsAndKeepsThePassengersFew) {
-  HeadlessRun run(kShippedScene, 1, true, kOpenWCRooms);
+// The whole game for an hour: the bot opens the WC rooms on their spots and keeps their stalls in
+// paper, visitors pay there, and passengers leave as fast as they come.
+TEST(Autopilot, AnHourOnTheShippedSceneTakesWCPaymentsAndKeepsThePassengersFew) {
+  HeadlessRun run(kShippedScene, 1, true);
   float wcCash = 0.0f;
   std::vector<Connection> paying;
   for (const char* room : {"Airport/WCLeft", "Airport/WCRight"})
@@ -438,9 +435,10 @@ TEST(Autopilot, AnHourOnTheShippedSceneWithItsWCRoomsOpenTakesWCPaymentsAndKeeps
   EXPECT_GT(summary["wc_visits"], 20);
   EXPECT_GE(wcCash, 6.0f * summary["wc_visits"].get<float>()) << "two items of 3 a visit";
   EXPECT_GT(summary["passengers_exited"], 60);
-  // The desk line, two full gates and the two WC lines hold fewer than 40.
-  EXPECT_LT(mostAlive, 40);
-  EXPECT_LT(summary["passengers_alive"], 40);
+  // The desk line, four full gates, the WC lines and stalls hold some 60; a passenger kept past
+  // its exit would add up over the hour's two hundred.
+  EXPECT_LT(mostAlive, 60);
+  EXPECT_LT(summary["passengers_alive"], 60);
   EXPECT_EQ(summary["passengers_spawned"].get<int>(),
             summary["passengers_exited"].get<int>() + summary["passengers_alive"].get<int>());
 }
