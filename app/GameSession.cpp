@@ -6,6 +6,7 @@
 #include "app/GameCounts.h"
 #include "app/Interruption.h"
 #include "app/PointerScript.h"
+#include "app/RunStats.h"
 #include "app/SaveNotice.h"
 #include "app/ScheduledCalls.h"
 #include "app/ToolTarget.h"
@@ -95,6 +96,7 @@ GameSession::~GameSession() {
     tool.reset();
   };
   leave(autopilot_);
+  stats_.reset();
   counts_.reset();
   leave(notice_);
   leave(watcher_);
@@ -216,6 +218,7 @@ void GameSession::Begin() {
   world_->SetTimeScale(options_.timeScale);
   SpawnScene(*world_, scene_);
   counts_ = std::make_unique<GameCounts>(*world_);
+  stats_ = std::make_unique<RunStats>(*world_);
   if (options_.autopilot) {
     // The bot's finger takes the place of a pointer script: it feeds the pointer before it samples.
     autopilot_ = std::make_unique<Autopilot>(*world_, pointer_, options_.seed);
@@ -233,7 +236,9 @@ std::string GameSession::Start() {
 const std::string& GameSession::RunFrame() { return RunFrame(options_.dt); }
 
 const std::string& GameSession::RunFrame(float frameTime) {
+  const auto start = std::chrono::steady_clock::now();
   world_->RunFrame(frameTime);
+  if (stats_) stats_->AfterFrame(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
   ++frames_;
   return calls_ ? calls_->Error() : kNoError;
 }
@@ -264,6 +269,7 @@ std::string GameSession::SummaryLine(double wallSeconds) const {
     AppendJsonNumber(summary, options_.dt);
   }
   if (counts_) counts_->AppendTo(summary);
+  if (stats_) stats_->AppendTo(summary);
   summary += InterruptingSignal() != 0 ? ",\"interrupted\":true}\n" : ",\"interrupted\":false}\n";
   return summary;
 }

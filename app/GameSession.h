@@ -22,6 +22,7 @@ class MainCamera;
 class Navigation;
 class PhysicsWorld;
 class PointerScriptPlayer;
+class RunStats;
 class SaveNotice;
 class ScheduledCalls;
 class Store;
@@ -66,7 +67,7 @@ public:
   int ExitCode() const;
   // The run's last line of output: one JSON object with game_seconds, frames, wall_seconds (the
   // caller's), frames_per_wall_second, load_seconds, seed, dt (headless only), the game's counts
-  // (GameCounts) and interrupted.
+  // (GameCounts), what the run cost (RunStats) and interrupted.
   std::string SummaryLine(double wallSeconds) const;
 
   World& GetWorld() { return *world_; }
@@ -76,6 +77,8 @@ public:
   double LoadSeconds() const { return loadSeconds_; }
   // The progress store, once the session has begun.
   const Store& Progress() const { return *store_; }
+  // What the frames so far cost, once the session has begun.
+  const RunStats& Stats() const { return *stats_; }
 
 private:
   const Options& options_;
@@ -100,6 +103,7 @@ private:
   std::unique_ptr<SaveNotice> notice_;
   std::unique_ptr<Autopilot> autopilot_;
   std::unique_ptr<GameCounts> counts_;
+  std::unique_ptr<RunStats> stats_;
   LoadedScene scene_;  // loaded, until Begin starts it
   std::uint64_t frames_ = 0;
   double loadSeconds_ = 0.0;

@@ -119,7 +119,8 @@ const OptionRule kOptions[] = {
      [](Options& o, ParseState&, std::string_view v) { return ReadNumber(v, o.timeScale, 1e-3, 100, "a speed from 0.001 to 100"); }},
     {"--autopilot", nullptr,
      "a bot plays, headless, through the joystick as a finger would: it works the desk while\n"
-     "passengers wait, cleans dirty spots and collects the cash piles; its choices follow --seed",
+     "passengers wait, cleans dirty spots and collects the cash, piled or thrown at the gates; its\n"
+     "choices follow --seed",
      [](Options& o, ParseState&, std::string_view) { o.autopilot = true; return None(); }},
     {"--scene", "FILE", "the scene file to load (default scenes/airport.json)",
      [](Options& o, ParseState&, std::string_view v) { o.scene = v; return None(); }},

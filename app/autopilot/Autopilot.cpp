@@ -91,6 +91,7 @@ void Autopilot::TakeOpenChoice() {
 
 void Autopilot::Choose(const glm::vec3& at) {
   const double now = world_.Time();
+  SeeLooseItems(world_, sight_);
   const std::size_t rows = Wants().size();
   for (std::size_t row; (row = FirstWantedRow(rows, at)) < rows;) {
     float total = 0.0f;
@@ -131,8 +132,8 @@ std::size_t Autopilot::FirstWantedRow(std::size_t rows, const glm::vec3& at) {
     candidates_.clear();
     const std::size_t places = wants[row].Count(sight_);
     for (std::size_t place = 0; place < places; ++place) {
-      if (IsShunned(row, place)) continue;
-      if (const Collider* zone = wants[row].Wanted(sight_, place)) {
+      const Collider* zone = wants[row].Wanted(sight_, place);
+      if (zone && !IsShunned(*zone)) {
         const float distance = FlatDistance(at, ZoneCentre(*zone));
         candidates_.push_back({place, 1.0f / ((1.0f + distance) * (1.0f + distance))});  // the near ones mostly
       }
@@ -147,17 +148,19 @@ std::size_t Autopilot::FirstWantedRow(std::size_t rows, const glm::vec3& at) {
   return rows;
 }
 
-bool Autopilot::IsShunned(std::size_t want, std::size_t place) const {
+bool Autopilot::IsShunned(const Collider& zone) const {
   const double now = world_.Time();
+  const Handle<const Collider> known(&zone);
   for (const Shunned& shunned : shunned_)
-    if (shunned.want == want && shunned.place == place && now < shunned.until) return true;
+    if (shunned.zone == known && now < shunned.until) return true;
   return false;
 }
 
+// Only a goal whose place still draws the player is shunned: its zone is there.
 void Autopilot::Shun(const Goal& goal) {
   const double now = world_.Time();
   std::erase_if(shunned_, [now](const Shunned& shunned) { return now >= shunned.until; });
-  shunned_.push_back({goal.want, goal.place, now + kShunSeconds});
+  shunned_.push_back({Wants()[goal.want].Wanted(sight_, goal.place), now + kShunSeconds});
 }
 
 bool Autopilot::HasWay(const Goal& goal, const glm::vec3& at, glm::vec3& point) {

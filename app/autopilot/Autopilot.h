@@ -47,8 +47,10 @@ private:
     std::size_t place = 0;
     glm::vec3 point{0.0f};  // where to stand: the walkable point nearest the zone's centre
   };
+  // A place left alone, known by its zone: the loose items' places change their order as items
+  // come and go.
   struct Shunned {
-    std::size_t want, place;
+    Handle<const Collider> zone;
     double until;
   };
   struct Candidate {
@@ -64,7 +66,7 @@ private:
   // The first row, up to `rows`, with a place that draws the player and is not shunned; the row's
   // such places in `candidates_`. Returns `rows` when there is none.
   std::size_t FirstWantedRow(std::size_t rows, const glm::vec3& at);
-  bool IsShunned(std::size_t want, std::size_t place) const;
+  bool IsShunned(const Collider& zone) const;
   void Shun(const Goal& goal);
   bool HasWay(const Goal& goal, const glm::vec3& at, glm::vec3& point);
   // The goal's zone while its place still draws the player, else null.

@@ -14,6 +14,7 @@
 #include "game/player/PlayerMover.h"
 #include "game/player/TouchInputManager.h"
 #include "game/stacking/Stackable.h"
+#include "game/stacking/StackableCashGrabberSingle_Physics.h"
 #include "game/stacking/StackableCashGrabber_Physics.h"
 #include "game/stacking/StackableProducer.h"
 #include "game/stacking/StackingManager.h"
@@ -51,6 +52,8 @@ Sight LookAt(const World& world) {
   for (RoomManager* rooms : EverywhereInScene<RoomManager>(world)) sight.roomManagers.emplace_back(rooms);
   if (const auto* grabber = player.GetComponent<StackableCashGrabber_Physics>())
     for (const TemplateRef& item : grabber->RequiredItems) sight.cashKinds.push_back(item.node->GetComponent<Stackable>()->StackableType);
+  if (const auto* grabber = player.GetComponent<StackableCashGrabberSingle_Physics>())
+    sight.looseKinds.push_back(grabber->RequiredItemStr);
 
   for (CheckingTrigger* zone : EverywhereInScene<CheckingTrigger>(world))
     if (Collider* trigger = TriggerOn(zone->GetNode())) sight.desks.push_back({zone->m_DeskManager, trigger});
@@ -73,6 +76,19 @@ Sight LookAt(const World& world) {
       if (Collider* trigger = TriggerOn(payment->GetNode())) sight.unlockSpots.push_back({payment->m_PlaceUnlocker, trigger});
   }
   return sight;
+}
+
+void SeeLooseItems(const World& world, Sight& sight) {
+  sight.looseItems.clear();
+  if (sight.looseKinds.empty()) return;
+  for (const Node* root : world.Roots()) {
+    if (!root->ActiveInHierarchy()) continue;
+    Stackable* item = root->GetComponent<Stackable>();
+    // One still flying where it was thrown (its own routine) is gone from there before the player is.
+    if (!item || item->HasRoutines()) continue;
+    Collider* zone = TriggerOn(*root);
+    if (zone && zone->IsActiveAndEnabled()) sight.looseItems.push_back({item, zone});
+  }
 }
 
 }  // namespace airport

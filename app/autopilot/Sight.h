@@ -15,6 +15,7 @@ class PlayerMover;
 class ResourceDataScriptable;
 class RoomManager;
 class RoomUIManager;
+class Stackable;
 class StackableProducer;
 class StackingManager;
 class TouchInputManager;
@@ -35,6 +36,7 @@ struct Sight {
   Handle<PlayerMover> mover;
   Handle<TouchInputManager> joystick;
   std::vector<std::string> cashKinds;  // the kinds of item the player's cash grabber takes
+  std::vector<std::string> looseKinds;  // the kinds its grabber of loose items takes off the floor
   bool isCashier = false;  // the player carries a CashierProvider: the desk zones count it
   bool isCleaner = false;  // the player carries a CleanerProvider: dirty spots count it
   Handle<StackingManager> carried;  // what the player carries (paper for the stalls)
@@ -48,9 +50,17 @@ struct Sight {
   std::vector<Place<StackableProducer>> supplies;  // each supply point's zone
   std::vector<Place<PlaceUnlocker>> unlockSpots;  // each unlock spot's zone
   std::vector<Handle<RoomUIManager>> choicePanels;  // the gates' skin choices, one per panel
+  // Items lying on their own with their zone on (the cash thrown at a gate, once it has landed),
+  // as of the last SeeLooseItems.
+  std::vector<Place<Stackable>> looseItems;
 };
 
 // Looks over the spawned scene. A scene without a player (PlayerMover) gives a sight without one.
 Sight LookAt(const World& world);
+
+// Lists the loose items anew. They come and go in play, so this looks again each time the
+// autopilot chooses; it looks over the scene's root nodes only, where an item that lies in no
+// stack and flies no flight of a stack is.
+void SeeLooseItems(const World& world, Sight& sight);
 
 }  // namespace airport

@@ -116,8 +116,14 @@ bool SupplyDraws(const Sight& sight, const StackableProducer& supply) {
   return Carried(sight, kind) < wanted;
 }
 
-// A spot takes its cleaning time, at most a few seconds; a pile gives up its items within a
-// fraction of one.
+bool LooseItemDraws(const Sight& sight, const Stackable& item) {
+  for (const std::string& kind : sight.looseKinds)
+    if (item.StackableType == kind) return true;
+  return false;
+}
+
+// A spot takes its cleaning time, at most a few seconds; a pile, or an item on the floor, gives up
+// its cash within a fraction of one.
 constexpr float kSpotPatience = 20.0f;
 constexpr float kPilePatience = 3.0f;
 // A stall takes its item at once; a supply gives one every 0.3 s.
@@ -136,6 +142,7 @@ std::span<const Want> Wants() {
       Row<StackableProducer, &Sight::supplies, &SupplyDraws>("paper supply", kSupplyPatience),
       Row<PlaceUnlocker, &Sight::unlockSpots, &UnlockSpotDraws>("unlock spot", kUnlockSpotPatience, true),
       Row<StackingManager, &Sight::piles, &PileDraws>("cash pile", kPilePatience),
+      Row<Stackable, &Sight::looseItems, &LooseItemDraws>("loose cash", kPilePatience),
   };
   return kWants;
 }

@@ -32,6 +32,7 @@ struct Want {
 //                stalls ask for
 //   unlock spot  it is shown, still locked, and the player holds its remaining price (the nearest)
 //   cash pile    it holds items that the player's cash grabber takes
+//   loose cash   an item thrown at a gate that the player's grabber of loose items takes
 std::span<const Want> Wants();
 
 }  // namespace airport

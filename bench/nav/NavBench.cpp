@@ -25,6 +25,13 @@ namespace {
 
 constexpr float kFrame = 1.0f / 60.0f;
 constexpr int kAgents = 300;
+constexpr int kCrowdPlaces = 512;  // more than the game's crowd has: ours and the bare one alike
+
+NavSettings CrowdSettings() {
+  NavSettings settings;
+  settings.maxAgents = kCrowdPlaces;
+  return settings;
+}
 constexpr float kArrived = 0.3f;
 
 // A 60 x 60 hall with 200 desks, walls and furniture of assorted sizes, some turned.
@@ -88,7 +95,7 @@ public:
 
 struct NavigationRun {
   World world;
-  Navigation navigation{world};
+  Navigation navigation{world, CrowdSettings()};
   explicit NavigationRun(const Airport& airport, const std::vector<glm::vec3>& points) {
     for (const NavBox& box : airport.floors) Add<NavFloor>(box);
     for (const NavBox& box : airport.obstacles) Add<NavObstacle>(box);
@@ -120,7 +127,7 @@ struct BareRun {
   std::vector<std::size_t> next;
   BareRun(const Airport& airport, const std::vector<glm::vec3>& p) : area(airport.Build()), points(p) {
     const NavSettings s;
-    crowd->init(512, s.agentRadius, &area->Mesh());
+    crowd->init(kCrowdPlaces, s.agentRadius, &area->Mesh());
     dtObstacleAvoidanceParams avoidance = *crowd->getObstacleAvoidanceParams(0);
     avoidance.velBias = 0.5f;
     avoidance.adaptiveDivs = 5;

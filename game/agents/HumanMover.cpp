@@ -97,9 +97,20 @@ Routine HumanMover::DestinationRoutine() {
       agent->SetDestination(CurrentVecDestination);
       IsReached = glm::distance(walker.Position(), CurrentVecDestination) < kPointReach;
     }
-    if (IsReached && destination) walker.SetRotation(LookRotation(destination->Forward()));
+    if (IsReached && destination) TakeFacing(*destination);
     co_await EndOfFrame{};
   }
+}
+
+// A walker that has the marker's facing already is left as it is: one that stands at its place
+// costs its frame no turning.
+void HumanMover::TakeFacing(const Node& marker) {
+  Node& walker = GetNode();
+  const glm::vec3 forward = marker.Forward();
+  if (forward == takenForward_ && walker.Rotation() == takenRotation_) return;
+  walker.SetRotation(LookRotation(forward));
+  takenForward_ = forward;
+  takenRotation_ = walker.Rotation();
 }
 
 }  // namespace airport

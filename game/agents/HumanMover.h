@@ -1,5 +1,6 @@
 #pragma once
 
+#include <glm/gtc/quaternion.hpp>
 #include <glm/vec3.hpp>
 
 #include <string>
@@ -62,8 +63,12 @@ public:
 private:
   static std::string CheckData(const HumanMover& mover);
   Routine DestinationRoutine();
+  void TakeFacing(const Node& marker);
 
   PlayerPrefsManager* prefs_ = nullptr;
+  // The marker's forward direction last taken, and the walker's rotation that it gave.
+  glm::vec3 takenForward_{0.0f};
+  glm::quat takenRotation_{0.0f, 0.0f, 0.0f, 0.0f};
 };
 
 }  // namespace airport

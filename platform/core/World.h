@@ -117,6 +117,8 @@ public:
   void Destroy(Node& node);
 
   const std::vector<Node*>& Roots() const { return roots_; }
+  // Every node it holds: live ones, ones not yet born or destroyed this frame, and templates.
+  std::size_t NodeCount() const { return nodes_.size(); }
   const std::vector<Node*>& Templates() const { return templateRoots_; }
   // A node by its path of names from a root, "Airport/Desk/Queue"; the first match wins.
   Node* FindByPath(std::string_view path) const;
@@ -143,6 +145,7 @@ public:
 
   // --- services ---
   RoutineScheduler& Routines() { return routines_; }
+  const RoutineScheduler& Routines() const { return routines_; }
   Random& GetRandom() { return random_; }
   DebugLog& Log() { return log_; }
 

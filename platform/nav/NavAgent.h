@@ -60,7 +60,9 @@ private:
   int crowdIndex_ = -1;
   bool hasDestination_ = false;
   bool resting_ = false;          // arrived: out of the crowd until its next destination
-  bool avoiding_ = false;         // steers round the others (not near its destination)
+  bool closingIn_ = false;        // near its destination: straight for it, little room kept...
+  float closingInShare_ = 1.0f;   // ...and this share of its speed, falling to 0 at the end
+  bool company_ = true;           // others walk near it: it steers round them
   int nearSteps_ = 0;             // steps of the crowd near its destination...
   float nearFrom_ = 0.0f;         // ...since it was this far from it
   int stillSteps_ = 0;            // steps of the crowd in a row in which it hardly moved

@@ -14,7 +14,9 @@ struct NavSettings {
   // power of two) come out exact, so that agents stand precisely on a floor at y = 0.
   float cellSize = 0.2f;
   float cellHeight = 0.0625f;
-  int maxAgents = 512;
+  // The crowd looks over all its places at every step, used or not: room for every walker the
+  // airport has at once (its lines, a full flight at each gate, the staff), and not many more.
+  int maxAgents = 128;
 };
 
 }  // namespace airport

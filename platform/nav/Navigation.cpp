@@ -10,6 +10,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <limits>
 
 #include "platform/nav/NavAgent.h"
 #include "platform/nav/NavShapes.h"
@@ -20,8 +21,8 @@ namespace {
 // When an agent has arrived the crowd stops steering it, and once nobody walks the crowd stops
 // stepping. An agent arrives
 //   - this close to its destination and this slow (it then drifts a few millimetres at most), or
-//   - when, this near to it, kNearSteps steps bring it no closer: others stand in the way, and
-//     steering on would only have them all jostle for ever.
+//   - when, this near to it, kNearSteps steps bring it no closer, or it is held up there (below):
+//     others stand in the way, and steering on would only have them all jostle for ever.
 constexpr float kArrivalDistance = 0.05f;
 constexpr float kArrivalSpeed = 0.25f;
 constexpr float kNearDistance = 0.25f;
@@ -34,9 +35,15 @@ constexpr float kReturnDistance = 0.3f;
 // through a standstill lasts a step or two.
 constexpr float kRestSpeed = 0.05f;
 constexpr int kStillSteps = 10;
-// Near its destination an agent steers straight for it: avoiding the others there only makes it
-// dither round the spot.
-constexpr float kAvoidanceRange = 0.7f;
+// Near its destination an agent closes in: it steers straight for it, for avoiding the others
+// there only makes it dither round the spot, and it keeps only a little room round itself, so
+// that walkers sent to one spot together (a flight to its gate's door, passengers to an exit)
+// all come within reach of it instead of holding each other off it for good. The crowd slows an
+// agent down over twice its radius before the end of its way; a closing-in agent is slowed over
+// the whole range instead, as it was before it shrank, so that it does not overshoot.
+constexpr float kClosingInRange = 0.7f;
+constexpr float kClosingInRadius = 0.1f;
+constexpr float kNotNear = std::numeric_limits<float>::infinity();
 // Slower than this an agent keeps its facing rather than turning to a jitter.
 constexpr float kTurnSpeed = 0.1f;
 
@@ -175,15 +182,15 @@ void Navigation::Rest(NavAgent& agent) {
 
 dtCrowdAgentParams Navigation::Parameters(const NavAgent& agent) const {
   dtCrowdAgentParams p{};
-  p.radius = settings_.agentRadius;
+  p.radius = agent.closingIn_ ? kClosingInRadius : settings_.agentRadius;
   p.height = settings_.agentHeight;
   p.maxAcceleration = agent.acceleration;
-  p.maxSpeed = agent.speed;
+  p.maxSpeed = agent.closingIn_ ? agent.speed * agent.closingInShare_ : agent.speed;
   p.collisionQueryRange = settings_.agentRadius * 12.0f;
   p.pathOptimizationRange = settings_.agentRadius * 30.0f;
   // No separation: it pushes agents off destinations that lie close together, as a line's places do.
   p.updateFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OPTIMIZE_VIS | DT_CROWD_OPTIMIZE_TOPO |
-                  (agent.avoiding_ ? DT_CROWD_OBSTACLE_AVOIDANCE : 0);
+                  (agent.obstacleAvoidance && agent.company_ && !agent.closingIn_ ? DT_CROWD_OBSTACLE_AVOIDANCE : 0);
   p.obstacleAvoidanceType = 0;
   p.queryFilterType = 0;
   p.userData = const_cast<NavAgent*>(&agent);
@@ -191,7 +198,8 @@ dtCrowdAgentParams Navigation::Parameters(const NavAgent& agent) const {
 }
 
 void Navigation::JoinCrowd(NavAgent& agent) {
-  agent.avoiding_ = agent.obstacleAvoidance;
+  agent.closingIn_ = false;
+  agent.company_ = true;  // until the crowd has looked round it
   const dtCrowdAgentParams params = Parameters(agent);
   const glm::vec3 position = agent.GetNode().Position();
   const int index = crowd_->addAgent(glm::value_ptr(position), &params);
@@ -235,7 +243,7 @@ void Navigation::RequestDestination(NavAgent& agent) {
     crowd_->resetMoveTarget(agent.crowdIndex_);
     return;
   }
-  UpdateAvoidance(agent, true);
+  UpdateSteering(agent, kNotNear, agent.company_);
   crowd_->requestMoveTarget(agent.crowdIndex_, ref, glm::value_ptr(nearest));
   agent.target_ = nearest;
   agent.nearSteps_ = 0;
@@ -280,6 +288,7 @@ bool Navigation::HasArrived(NavAgent& agent, float distance, float speed) {
     agent.nearSteps_ = 0;
     return false;
   }
+  if (agent.stillSteps_ >= kStillSteps) return true;
   if (agent.nearSteps_ == 0) agent.nearFrom_ = distance;
   if (++agent.nearSteps_ < kNearSteps) return false;
   if (distance > agent.nearFrom_ - kProgress) return true;
@@ -287,10 +296,12 @@ bool Navigation::HasArrived(NavAgent& agent, float distance, float speed) {
   return false;
 }
 
-void Navigation::UpdateAvoidance(NavAgent& agent, bool avoid) {
-  avoid = avoid && agent.obstacleAvoidance;
-  if (avoid == agent.avoiding_) return;
-  agent.avoiding_ = avoid;
+void Navigation::UpdateSteering(NavAgent& agent, float distance, bool company) {
+  const bool closingIn = distance <= kClosingInRange;
+  if (!closingIn && !agent.closingIn_ && company == agent.company_) return;
+  agent.closingIn_ = closingIn;
+  agent.closingInShare_ = closingIn ? distance / kClosingInRange : 1.0f;
+  agent.company_ = company;
   ApplyParameters(agent);
 }
 
@@ -317,7 +328,10 @@ void Navigation::OnFrameUpdate() {
     agent->stillSteps_ = moving ? 0 : std::min(agent->stillSteps_ + 1, kStillSteps);
     if (ag.targetState == DT_CROWDAGENT_TARGET_VALID) {
       const float distance = FlatDistance(position, agent->target_);
-      UpdateAvoidance(*agent, distance > kAvoidanceRange);
+      // With nobody within its collision query range (of those the crowd steps) it follows its
+      // way round walls and furniture without steering round anyone, which spares the crowd most
+      // of its cost for it; it avoids again from the step after somebody comes near.
+      UpdateSteering(*agent, distance, ag.nneis > 0);
       if (HasArrived(*agent, distance, speed)) {
         Rest(*agent);
         continue;

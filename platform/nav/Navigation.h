@@ -71,7 +71,9 @@ private:
   float RemainingDistance(const NavAgent& agent) const;
   bool HasArrivedAwayFrom(const NavAgent& agent) const;
   static bool HasArrived(NavAgent& agent, float distance, float speed);
-  void UpdateAvoidance(NavAgent& agent, bool avoid);
+  // How it steers from the next step on: closing in on its destination `distance` away, round
+  // others when it has company.
+  void UpdateSteering(NavAgent& agent, float distance, bool company);
 
   World& world_;
   NavSettings settings_;

@@ -111,6 +111,7 @@ PhysicsWorld::PhysicsWorld(World& world, PhysicsSettings settings) : world_(worl
   retiredSlots_.reserve(256);
   gridItems_.reserve(2048);
   zones_.reserve(256);
+  bodyZones_.reserve(64);
   zoneCells_.reserve(256);
   builtZones_.reserve(256);
   current_.reserve(1024);
@@ -383,8 +384,20 @@ void PhysicsWorld::BuildZoneGrid() {
 
 void PhysicsWorld::FindOverlaps() {
   current_.clear();
+  // A collider without a body can only meet the zones of bodies: loose items lying together in a
+  // few cells would otherwise test each other, every step, for nothing.
+  bodyZones_.clear();
+  for (const std::uint32_t zone : zones_)
+    if (BodyRoot(slots_[zone])) bodyZones_.push_back(zone);
+  for (const std::uint32_t zone : oversizedZones_)
+    if (BodyRoot(slots_[zone])) bodyZones_.push_back(zone);
   for (std::uint32_t i = 0; i < slots_.size(); ++i) {
     const auto begin = static_cast<std::ptrdiff_t>(current_.size());
+    if (ground_[i].look != Look::None && !BodyRoot(slots_[i])) {
+      for (const std::uint32_t zone : bodyZones_) Consider(zone, i);
+      SortPairsOf(begin);
+      continue;
+    }
     switch (ground_[i].look) {
       case Look::None:
         continue;
@@ -399,12 +412,16 @@ void PhysicsWorld::FindOverlaps() {
         break;
     }
     for (const std::uint32_t zone : oversizedZones_) Consider(zone, i);
-    if (static_cast<std::ptrdiff_t>(current_.size()) - begin < 2) continue;
-    // One collider's few pairs in order keep the whole list in order. A bucket can hold one zone
-    // twice when two of its cells share the bucket.
-    std::sort(current_.begin() + begin, current_.end());
-    current_.erase(std::unique(current_.begin() + begin, current_.end()), current_.end());
+    SortPairsOf(begin);
   }
+}
+
+// One collider's few pairs in order keep the whole list in order. A bucket can hold one zone twice
+// when two of its cells share the bucket.
+void PhysicsWorld::SortPairsOf(std::ptrdiff_t begin) {
+  if (static_cast<std::ptrdiff_t>(current_.size()) - begin < 2) return;
+  std::sort(current_.begin() + begin, current_.end());
+  current_.erase(std::unique(current_.begin() + begin, current_.end()), current_.end());
 }
 
 void PhysicsWorld::LookInCentreCell(std::uint32_t collider) {

@@ -2,6 +2,7 @@
 
 #include <glm/vec3.hpp>
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -86,6 +87,8 @@ private:
   bool ZonesAsBuilt() const;
   void BuildZoneGrid();
   void FindOverlaps();
+  // Sorts the pairs found for one collider, from `begin` of the step's list on.
+  void SortPairsOf(std::ptrdiff_t begin);
   void LookInCentreCell(std::uint32_t collider);
   void LookInCells(std::uint32_t collider);
   void Consider(std::uint32_t zone, std::uint32_t other);
@@ -123,6 +126,7 @@ private:
   std::vector<std::uint32_t> zones_;           // in the grid, by slot
   std::vector<CellRange> zoneCells_;           // their widened ranges
   std::vector<std::uint32_t> oversizedZones_;  // too big for it: every collider tests them
+  std::vector<std::uint32_t> bodyZones_;       // the zones that belong to a body, this step
   std::vector<std::uint32_t> gridStart_;
   std::vector<GridEntry> gridItems_;
   std::uint32_t rowMask_ = 0;  // H - 1

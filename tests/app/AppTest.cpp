@@ -205,6 +205,14 @@ TEST_F(AppTest, SecondsRunsFixedFramesAndEndsWithASummary) {
                               "wc_visits", "passengers_exited", "passengers_alive"})
       EXPECT_EQ(summary[count], 0) << count;
     EXPECT_EQ(summary["cash"], 50);
+    // What it cost: the scene's nodes from its start on, no walker, and some memory.
+    EXPECT_GT(summary["nodes_final"].get<int>(), 0);
+    EXPECT_EQ(summary["nodes_peak"], summary["nodes_final"]);
+    EXPECT_LE(summary["routines_final"].get<int>(), summary["routines_peak"].get<int>());
+    EXPECT_EQ(summary["crowd_peak"], 0);
+    EXPECT_GE(summary["slowest_frame_seconds"].get<double>(), 0.0);
+    EXPECT_LE(summary["slowest_frame_seconds"].get<double>(), summary["wall_seconds"].get<double>());
+    EXPECT_GT(summary["max_rss_kb"].get<int>(), 0);
   }
 }
 

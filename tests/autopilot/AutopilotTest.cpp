@@ -40,6 +40,7 @@
 #include "game/unlocking/UnlockerCashProviderManager.h"
 #include "game/upgrades/SkinManager.h"
 #include "platform/core/DebugLog.h"
+#include "platform/nav/Navigation.h"
 #include "platform/physics/Collider.h"
 #include "platform/ui/PointerInput.h"
 #include "tests/airport/QueuedPassenger.h"
@@ -149,7 +150,9 @@ private:
   std::string playerPath_ = "Player";
 };
 
-float HallCash(HeadlessRun& run) { return run.Find<ResourceDataScriptable>("Game/Cash").Value(); }
+float HallCash(HeadlessRun& run, std::string_view counter = "Game/Cash") {
+  return run.Find<ResourceDataScriptable>(counter).Value();
+}
 
 // Somebody waiting in a queue, as far as the queue sees: a place and a callback.
 struct Waiting {
@@ -340,7 +343,8 @@ Recording Record(std::uint32_t seed) {
     if (run.Pointer().IsHeld()) recording.fingerPath.push_back(run.Pointer().Position());
   });
   recording.summary = Json::parse(run.Session().SummaryLine(1.0));
-  for (const char* clock : {"wall_seconds", "frames_per_wall_second", "load_seconds"}) recording.summary.erase(clock);
+  for (const char* clock : {"wall_seconds", "frames_per_wall_second", "load_seconds", "slowest_frame_seconds", "max_rss_kb"})
+    recording.summary.erase(clock);
   return recording;
 }
 
@@ -441,6 +445,64 @@ TEST(Autopilot, AnHourOnTheShippedSceneTakesWCPaymentsAndKeepsThePassengersFew) 
   EXPECT_LT(summary["passengers_alive"], 60);
   EXPECT_EQ(summary["passengers_spawned"].get<int>(),
             summary["passengers_exited"].get<int>() + summary["passengers_alive"].get<int>());
+}
+
+// The cash items lying loose in the scene, zone on, as a flight's passengers throw them at the gate.
+std::vector<const Stackable*> LooseCash(const World& world) {
+  std::vector<const Stackable*> loose;
+  for (const Node* root : world.Roots()) {
+    const auto* item = root->GetComponent<Stackable>();
+    const auto* zone = root->GetComponent<SphereCollider>();
+    if (item && zone && zone->IsActiveAndEnabled()) loose.push_back(item);
+  }
+  return loose;
+}
+
+// Gate 1's first flight comes back and its passengers throw cash at the gate: the bot walks over
+// it once nothing more pressing calls, and every item goes into the cash counter.
+TEST(Autopilot, CollectsTheCashThrownAtAGateOnTheShippedScene) {
+  HeadlessRun run(kShippedScene, 1, true);
+  float thrown = 0.0f;
+  ASSERT_TRUE(run.RunUntil([&] { return !LooseCash(run.GetWorld()).empty(); }, 300.0)) << "no cash thrown";
+  run.RunFor(0.1);  // every thrower has thrown
+  for (const Stackable* item : LooseCash(run.GetWorld())) thrown += item->Value;
+  const float cashBefore = HallCash(run, "Airport/Game/Cash");
+  EXPECT_TRUE(run.RunUntil([&] { return LooseCash(run.GetWorld()).empty(); }, 60.0));
+  run.RunFor(1.0);  // the last item's flight into the counter
+  EXPECT_GE(HallCash(run, "Airport/Game/Cash") - cashBefore, thrown);
+  EXPECT_GT(thrown, 0.0f);
+}
+
+// The highest counts of a stretch of play: nodes, running routines and agents the crowd steps.
+struct Peaks {
+  std::size_t nodes = 0, routines = 0, crowd = 0;
+  void Take(const World& world) {
+    nodes = std::max(nodes, world.NodeCount());
+    routines = std::max(routines, world.Routines().RunningCount());
+    crowd = std::max(crowd, static_cast<std::size_t>(world.Shared<Navigation>()->CrowdCount()));
+  }
+};
+
+// Passengers come and go for good: the last ten of thirty game minutes of the bot's play hold no
+// more nodes, routines or walkers at their busiest than ten minutes early on did, however many
+// flew in between (cash left lying at a gate, a passenger that never reaches its exit, a routine
+// that outlives its owner would all show). How busy ten minutes are varies by a passenger or so
+// (seven nodes and a few routines each), hence the slack of less than two. The bot also opens and
+// serves the WC rooms in that time, which leaves it some seven flights in ten minutes.
+TEST(Autopilot, HalfAnHourOnTheShippedSceneKeepsItsCountsAsTheyWere) {
+  HeadlessRun run(kShippedScene, 1, true);
+  World& world = run.GetWorld();
+  run.RunFor(300.0);  // the first flights have flown and left
+  Peaks early, late;
+  run.RunFor(600.0, [&] { early.Take(world); });
+  const Json before = Json::parse(run.Session().SummaryLine(1.0));
+  run.RunFor(300.0);
+  run.RunFor(600.0, [&] { late.Take(world); });
+  const Json after = Json::parse(run.Session().SummaryLine(1.0));
+  EXPECT_GE(after["flights"].get<int>() - before["flights"].get<int>(), 7) << "they kept flying";
+  EXPECT_LT(late.nodes, early.nodes + 14);
+  EXPECT_LE(late.routines, early.routines + 4);
+  EXPECT_LE(late.crowd, early.crowd + 1);
 }
 
 TEST(Autopilot, GoesRoundAWallUnderATurnedCameraAndLeavesAPileItCannotReach) {

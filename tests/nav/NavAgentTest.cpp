@@ -165,6 +165,27 @@ TEST_F(WallScene, AQueueSettlesOnItsPlacesAndTheCrowdRests) {
     EXPECT_LT(Flat(members[static_cast<std::size_t>(i)]->GetNode().Position(), {-6.0f + 0.8f * i, 0, 5}), 0.25f) << i;
 }
 
+// Walkers sent to one spot at once (passengers to an exit, a flight to its gate's door) close in
+// on it together: each comes within the 0.3 that counts as reaching a marker, rather than all of
+// them holding each other off it in a ring for good, and then the crowd rests.
+TEST_F(WallScene, WalkersSentToOneSpotTogetherAllReachIt) {
+  const glm::vec3 spot{-5, 0, 2};
+  const glm::vec3 starts[] = {{-8, 0, 2}, {-2, 0, 2}, {-5, 0, -1}, {-5, 0, 5}, {-7, 0, 0}};
+  for (int together = 2; together <= 5; ++together) {
+    NavScene crowd;
+    crowd.AddFloor({0, 0, 0}, 20, 12);
+    std::vector<NavAgent*> walkers;
+    for (int i = 0; i < together; ++i) walkers.push_back(&crowd.AddAgent("Walker", starts[i]));
+    crowd.world.RunFrame(kFrame);
+    for (NavAgent* walker : walkers) walker->SetDestination(spot);
+    crowd.RunFrames(10 * 60);
+    for (const NavAgent* walker : walkers)
+      EXPECT_LT(Flat(walker->GetNode().Position(), spot), 0.3f) << together << " together";
+    EXPECT_FALSE(crowd.navigation.IsAnyoneWalking()) << together << " together";
+    EXPECT_EQ(crowd.navigation.CrowdCount(), 0) << together << " together";
+  }
+}
+
 // One walker barges past another that stands at its place; told its place again, the one pushed
 // aside walks back.
 // A standing agent is out of the crowd: a walker passes it without pushing it off its place.
