@@ -5,12 +5,14 @@
 #include "game/frame/ResourceDataScriptable.h"
 #include "game/frame/XPResourceData.h"
 #include "game/gates/Plane.h"
+#include "game/passengers/Customer.h"
 #include "game/passengers/CustomerSpawnerManager.h"
 #include "game/cleaning/Cleaner.h"
 #include "game/passengers/DeskManager.h"
 #include "game/staff/Cashier.h"
 #include "game/staff/Guard.h"
 #include "game/staff/Porter.h"
+#include "game/toilets/WCRoomService.h"
 #include "game/unlocking/PlaceUnlocker.h"
 #include "game/unlocking/StarUnlockers.h"
 #include "game/upgrades/UIXPManager.h"
@@ -30,13 +32,18 @@ T* First(const World& world) {
 }  // namespace
 
 GameCounts::GameCounts(const World& world)
-    : cash_(First<ResourceDataScriptable>(world)), stars_(First<XPResourceData>(world)), levels_(First<UIXPManager>(world)) {
+    : world_(world),
+      cash_(First<ResourceDataScriptable>(world)), stars_(First<XPResourceData>(world)), levels_(First<UIXPManager>(world)) {
   for (CustomerSpawnerManager* spawner : EverywhereInScene<CustomerSpawnerManager>(world))
     connections_.push_back(spawner->CustomerSpawnEvent.Connect<&GameCounts::OnSpawned>(this));
   for (Plane* plane : EverywhereInScene<Plane>(world))
     connections_.push_back(plane->PlaneTakeOffEvent.Connect<&GameCounts::OnTakeOff>(this));
-  for (DeskManager* desk : EverywhereInScene<DeskManager>(world))
+  for (DeskManager* desk : EverywhereInScene<DeskManager>(world)) {
     connections_.push_back(desk->AfterCheckingEvent.Connect<&GameCounts::OnCheckedIn>(this));
+    connections_.push_back(desk->CustomerExitEvent.Connect<&GameCounts::OnExited>(this));
+  }
+  for (WCRoomService* stall : EverywhereInScene<WCRoomService>(world))
+    connections_.push_back(stall->WCUsedEvent.Connect<&GameCounts::OnWCUsed>(this));
   for (CarCheckingDesk* desk : EverywhereInScene<CarCheckingDesk>(world))
     connections_.push_back(desk->AfterCheckingEvent.Connect<&GameCounts::OnCarCheckedIn>(this));
   for (PlaceUnlocker* spot : EverywhereInScene<PlaceUnlocker>(world)) cashSpots_.push_back(spot);
@@ -80,6 +87,10 @@ void GameCounts::AppendTo(std::string& summary) const {
   int hired = 0;
   for (const NodeHandle& worker : staff_) hired += worker && worker.Get()->ActiveInHierarchy();
   summary += ",\"staff_hired\":" + std::to_string(hired);
+  std::size_t alive = 0;
+  for (const Customer* passenger : EverywhereInScene<Customer>(world_)) alive += !passenger->GetNode().IsDestroyed();
+  summary += ",\"wc_visits\":" + std::to_string(wcVisits_) + ",\"passengers_exited\":" + std::to_string(exited_) +
+             ",\"passengers_alive\":" + std::to_string(alive);
 }
 
 }  // namespace airport

@@ -19,10 +19,11 @@ class XPResourceData;
 // What the game did in a run, for its summary line, counted from the game's own events and values:
 // the passengers made by every spawner, the check-ins completed at every desk (their
 // AfterCheckingEvent), the cars checked in at every car desk, the take-offs of every plane, the
-// cash gained (every rise of the cash counter), the cash spent (every fall of it), and at the end
-// the cash, the stars, the star level shown, the unlock spots open (cash and star spots alike) and
-// the staff at work (hired workers, whose nodes come on when hired). It adds nothing to the frame:
-// it only listens.
+// cash gained (every rise of the cash counter), the cash spent (every fall of it), the visits of
+// every WC stall, the passengers removed at the desks' exits, and at the end the cash, the stars,
+// the star level shown, the unlock spots open (cash and star spots alike), the staff at work (hired
+// workers, whose nodes come on when hired) and the passengers still alive. It adds nothing to the
+// frame: it only listens.
 class GameCounts {
 public:
   // Looks over the spawned scene, whose counters have loaded their stored values.
@@ -31,7 +32,8 @@ public:
   GameCounts& operator=(const GameCounts&) = delete;
 
   // Appends ,"passengers_spawned":N,"passengers_checked_in":N,"flights":N,"cash_collected":X,
-  // "cash_spent":X,"cash":X,"stars":N,"level":N,"spots_unlocked":N,"cars_checked_in":N,"staff_hired":N.
+  // "cash_spent":X,"cash":X,"stars":N,"level":N,"spots_unlocked":N,"cars_checked_in":N,"staff_hired":N,
+  // "wc_visits":N,"passengers_exited":N,"passengers_alive":N.
   void AppendTo(std::string& summary) const;
 
 private:
@@ -39,8 +41,11 @@ private:
   void OnCheckedIn() { ++checkedIn_; }
   void OnTakeOff() { ++flights_; }
   void OnCarCheckedIn() { ++carsCheckedIn_; }
+  void OnWCUsed() { ++wcVisits_; }
+  void OnExited() { ++exited_; }
   void OnCashChanged();
 
+  const World& world_;
   Handle<ResourceDataScriptable> cash_;
   Handle<XPResourceData> stars_;
   Handle<UIXPManager> levels_;
@@ -54,6 +59,8 @@ private:
   std::uint64_t checkedIn_ = 0;
   std::uint64_t flights_ = 0;
   std::uint64_t carsCheckedIn_ = 0;
+  std::uint64_t wcVisits_ = 0;
+  std::uint64_t exited_ = 0;
   std::vector<Connection> connections_;
 };
 

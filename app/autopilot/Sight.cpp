@@ -9,6 +9,7 @@
 #include "game/cleaning/Cleanable_Trigger.h"
 #include "game/cleaning/CleanerProvider.h"
 #include "game/frame/ResourceDataScriptable.h"
+#include "game/gates/RoomManager.h"
 #include "game/passengers/CashierProvider.h"
 #include "game/passengers/CheckingTrigger.h"
 #include "game/passengers/DeskManager.h"
@@ -17,7 +18,9 @@
 #include "game/stacking/Stackable.h"
 #include "game/stacking/StackableCashGrabberSingle_Physics.h"
 #include "game/stacking/StackableCashGrabber_Physics.h"
+#include "game/stacking/StackableProducer.h"
 #include "game/stacking/StackingManager.h"
+#include "game/toilets/WCRoomTrigger.h"
 #include "game/unlocking/PlaceUnlocker.h"
 #include "game/unlocking/UnlockerCashProvider.h"
 #include "game/unlocking/UnlockerCashProviderManager.h"
@@ -47,6 +50,8 @@ Sight LookAt(const World& world) {
   sight.joystick = mover.touchInputManager;
   sight.isCashier = player.GetComponent<CashierProvider>() != nullptr;
   sight.isCleaner = player.GetComponent<CleanerProvider>() != nullptr;
+  sight.carried = player.GetComponent<StackingManager>();
+  for (RoomManager* rooms : EverywhereInScene<RoomManager>(world)) sight.roomManagers.emplace_back(rooms);
   if (const auto* grabber = player.GetComponent<StackableCashGrabber_Physics>())
     for (const TemplateRef& item : grabber->RequiredItems) sight.cashKinds.push_back(item.node->GetComponent<Stackable>()->StackableType);
   if (const auto* grabber = player.GetComponent<StackableCashGrabberSingle_Physics>())
@@ -61,6 +66,10 @@ Sight LookAt(const World& world) {
     sight.spots.push_back({zone->m_Cleanable, zone->m_Collider});
   for (CarCheckingTrigger* zone : EverywhereInScene<CarCheckingTrigger>(world))
     if (Collider* trigger = TriggerOn(zone->GetNode())) sight.carDesks.push_back({zone->checkingDesk, trigger});
+  for (WCRoomTrigger* zone : EverywhereInScene<WCRoomTrigger>(world))
+    if (Collider* trigger = TriggerOn(zone->GetNode())) sight.stalls.push_back({zone, trigger});
+  for (StackableProducer* supply : EverywhereInScene<StackableProducer>(world))
+    if (Collider* trigger = TriggerOn(supply->GetNode())) sight.supplies.push_back({supply, trigger});
   for (RoomUIManager* choice : EverywhereInScene<RoomUIManager>(world)) {
     const auto samePanel = [choice](const Handle<RoomUIManager>& known) { return known->UIPanel == choice->UIPanel; };
     if (std::none_of(sight.choicePanels.begin(), sight.choicePanels.end(), samePanel)) sight.choicePanels.push_back(choice);

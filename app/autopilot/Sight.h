@@ -14,10 +14,13 @@ class DeskManager;
 class PlaceUnlocker;
 class PlayerMover;
 class ResourceDataScriptable;
+class RoomManager;
 class RoomUIManager;
 class Stackable;
+class StackableProducer;
 class StackingManager;
 class TouchInputManager;
+class WCRoomTrigger;
 class World;
 
 // A place the autopilot may walk to: what it is about and the zone the player stands in there.
@@ -37,12 +40,16 @@ struct Sight {
   std::vector<std::string> looseKinds;  // the kinds its grabber of loose items takes off the floor
   bool isCashier = false;  // the player carries a CashierProvider: the desk zones count it
   bool isCleaner = false;  // the player carries a CleanerProvider: dirty spots count it
+  Handle<StackingManager> carried;  // what the player carries (paper for the stalls)
+  std::vector<Handle<RoomManager>> roomManagers;  // whose WC lists say which WC rooms are open
   Handle<ResourceDataScriptable> cash;  // what the player pays unlock spots from, if it can
 
   std::vector<Place<DeskManager>> desks;   // each desk's zone
   std::vector<Place<StackingManager>> piles;  // stacks lying in a zone of their own
   std::vector<Place<Cleanable>> spots;     // each spot's zone
   std::vector<Place<CarCheckingDesk>> carDesks;  // each car desk's zone
+  std::vector<Place<WCRoomTrigger>> stalls;       // each WC stall's delivery zone
+  std::vector<Place<StackableProducer>> supplies;  // each supply point's zone
   std::vector<Place<PlaceUnlocker>> unlockSpots;  // each unlock spot's zone
   std::vector<Handle<RoomUIManager>> choicePanels;  // the gates' skin choices, one per panel
   // Items lying on their own with their zone on (the cash thrown at a gate, once it has landed),

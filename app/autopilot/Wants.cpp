@@ -11,7 +11,11 @@
 #include "game/gates/RoomManager.h"
 #include "game/passengers/DeskManager.h"
 #include "game/stacking/Stackable.h"
+#include "game/stacking/StackableProducer.h"
 #include "game/stacking/StackingManager.h"
+#include "game/toilets/WCRoom.h"
+#include "game/toilets/WCRoomService.h"
+#include "game/toilets/WCRoomTrigger.h"
 #include "game/unlocking/PlaceUnlocker.h"
 #include "platform/physics/Collider.h"
 
@@ -67,6 +71,56 @@ bool PileDraws(const Sight& sight, const StackingManager& pile) {
   return false;
 }
 
+// --- paper for the WC stalls ---
+
+bool IsOpen(const Sight& sight, const WCRoom* room) {
+  for (const Handle<RoomManager>& rooms : sight.roomManagers)
+    if (const RoomManager* manager = rooms.Get())
+      for (const WCRoom* listed : manager->WCRoomList)
+        if (listed == room) return true;
+  return false;
+}
+
+bool Accepts(const WCRoomTrigger& zone, const std::string& kind) {
+  for (const TemplateRef& item : zone.ReqiredItems)
+    if (item.node->GetComponent<Stackable>()->StackableType == kind) return true;
+  return false;
+}
+
+int Carried(const Sight& sight, const std::string& kind) {
+  const StackingManager* stack = sight.carried.Get();
+  int count = 0;
+  if (stack)
+    for (const Stackable* item : stack->StackableList()) count += item->StackableType == kind;
+  return count;
+}
+
+// A stall of an open room that asks for paper.
+bool NeedsPaper(const Sight& sight, const WCRoomTrigger& zone) {
+  const WCRoomService& stall = *zone.m_WcRoomService;
+  return stall.hasWCChargeAmount() && IsOpen(sight, stall.m_WCRoom);
+}
+
+bool StallDraws(const Sight& sight, const WCRoomTrigger& zone) {
+  if (!NeedsPaper(sight, zone)) return false;
+  if (const StackingManager* stack = sight.carried.Get())
+    for (const Stackable* item : stack->StackableList())
+      if (Accepts(zone, item->StackableType)) return true;
+  return false;
+}
+
+// One item for each stall that asks for this kind, as far as the player's stack holds them.
+bool SupplyDraws(const Sight& sight, const StackableProducer& supply) {
+  const StackingManager* stack = sight.carried.Get();
+  if (!stack || !stack->HasCapacity()) return false;
+  const std::string& kind = supply.productTemplate.node->GetComponent<Stackable>()->StackableType;
+  int wanted = 0;
+  for (const Place<WCRoomTrigger>& stall : sight.stalls)
+    if (const WCRoomTrigger* zone = stall.subject.Get(); zone && Accepts(*zone, kind) && NeedsPaper(sight, *zone))
+      ++wanted;
+  return Carried(sight, kind) < wanted;
+}
+
 bool LooseItemDraws(const Sight& sight, const Stackable& item) {
   for (const std::string& kind : sight.looseKinds)
     if (item.StackableType == kind) return true;
@@ -77,6 +131,9 @@ bool LooseItemDraws(const Sight& sight, const Stackable& item) {
 // its cash within a fraction of one.
 constexpr float kSpotPatience = 20.0f;
 constexpr float kPilePatience = 3.0f;
+// A stall takes its item at once; a supply gives one every 0.3 s.
+constexpr float kStallPatience = 3.0f;
+constexpr float kSupplyPatience = 5.0f;
 // A spot takes a few seconds to pay once the steps have grown.
 constexpr float kUnlockSpotPatience = 30.0f;
 
@@ -86,6 +143,8 @@ std::span<const Want> Wants() {
   static const Want kWants[] = {
       Row<DeskManager, &Sight::desks, &DeskDraws>("desk", 0.0f),
       Row<Cleanable, &Sight::spots, &SpotDraws>("dirty spot", kSpotPatience),
+      Row<WCRoomTrigger, &Sight::stalls, &StallDraws>("stall without paper", kStallPatience),
+      Row<StackableProducer, &Sight::supplies, &SupplyDraws>("paper supply", kSupplyPatience),
       Row<PlaceUnlocker, &Sight::unlockSpots, &UnlockSpotDraws>("unlock spot", kUnlockSpotPatience, true),
       Row<StackingManager, &Sight::piles, &PileDraws>("cash pile", kPilePatience),
       Row<Stackable, &Sight::looseItems, &LooseItemDraws>("loose cash", kPilePatience),

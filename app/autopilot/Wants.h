@@ -27,6 +27,9 @@ struct Want {
 //   desk         the player can work it, passengers wait in its queue, and it has a room to fill
 //                (or can take a free, clean one)
 //   dirty spot   the player can clean it and no hired cleaner does
+//   stall without paper   an open WC room's stall asks for paper and the player carries some
+//   paper supply the player has room for more and carries fewer items of its kind than open
+//                stalls ask for
 //   unlock spot  it is shown, still locked, and the player holds its remaining price (the nearest)
 //   cash pile    it holds items that the player's cash grabber takes
 //   loose cash   an item thrown at a gate that the player's grabber of loose items takes

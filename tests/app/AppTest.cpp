@@ -201,7 +201,8 @@ TEST_F(AppTest, SecondsRunsFixedFramesAndEndsWithASummary) {
     EXPECT_GT(summary["load_seconds"].get<double>(), 0.0);
     EXPECT_EQ(summary["interrupted"], false);
     // The game's counts: a scene with a cash counter and nothing else, which no one plays.
-    for (const char* count : {"passengers_spawned", "passengers_checked_in", "flights", "cash_collected", "stars", "level"})
+    for (const char* count : {"passengers_spawned", "passengers_checked_in", "flights", "cash_collected", "stars", "level",
+                              "wc_visits", "passengers_exited", "passengers_alive"})
       EXPECT_EQ(summary[count], 0) << count;
     EXPECT_EQ(summary["cash"], 50);
     // What it cost: the scene's nodes from its start on, no walker, and some memory.

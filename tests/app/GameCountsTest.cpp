@@ -9,9 +9,12 @@
 #include "game/cars/CarCheckingDesk.h"
 #include "game/frame/ResourceDataScriptable.h"
 #include "game/frame/XPResourceData.h"
+#include "game/passengers/Customer.h"
 #include "game/passengers/DeskManager.h"
 #include "game/staff/Cashier.h"
 #include "game/staff/Porter.h"
+#include "game/toilets/WCRoom.h"
+#include "game/toilets/WCRoomService.h"
 #include "game/unlocking/PlaceUnlocker.h"
 #include "game/unlocking/StarUnlockers.h"
 #include "platform/core/World.h"
@@ -28,8 +31,8 @@ Json Counted(const GameCounts& counts) {
   return Json::parse(line + "}");
 }
 
-// A scene with its cash and star counters, loaded from a store that already holds some cash, and
-// two desks and a car desk.
+// A scene with its cash and star counters, loaded from a store that already holds some cash, two
+// desks and a car desk, a WC room of two stalls and two passengers.
 class GameCountsTest : public ::testing::Test {
 protected:
   GameCountsTest() {
@@ -49,6 +52,18 @@ protected:
     Node& carDeskNode = world.CreateNode("CarDesk");
     carDesk = &carDeskNode.AddComponent<CarCheckingDesk>();
     world.Spawn(carDeskNode);
+    Node& wc = world.CreateNode("WC");
+    auto& room = wc.AddComponent<WCRoom>();
+    for (WCRoomService** stall : {&leftStall, &rightStall}) {
+      *stall = &world.CreateNode("Stall", &wc).AddComponent<WCRoomService>();
+      (*stall)->m_WCRoom = &room;
+    }
+    world.Spawn(wc);
+    for (Customer** passenger : {&leaving, &staying}) {
+      Node& node = world.CreateNode("Passenger");
+      *passenger = &node.AddComponent<Customer>();
+      world.Spawn(node);
+    }
   }
 
   Store store;
@@ -58,6 +73,10 @@ protected:
   DeskManager* leftDesk = nullptr;
   DeskManager* rightDesk = nullptr;
   CarCheckingDesk* carDesk = nullptr;
+  WCRoomService* leftStall = nullptr;
+  WCRoomService* rightStall = nullptr;
+  Customer* leaving = nullptr;
+  Customer* staying = nullptr;
 };
 
 TEST_F(GameCountsTest, CountsEveryDesksCheckInsAndTheCashGainedButNotSpent) {
@@ -102,6 +121,20 @@ TEST_F(GameCountsTest, StaffHiredCountsTheWorkersWhoseNodesAreOnAtTheEnd) {
   EXPECT_EQ(Counted(counts)["staff_hired"], 1);
 }
 
+TEST_F(GameCountsTest, CountsTheVisitsOfEveryStallTheExitsAtEveryDeskAndThePassengersLeft) {
+  const GameCounts counts(world);
+  leftStall->WCUsedEvent.Invoke();
+  rightStall->WCUsedEvent.Invoke();
+  rightStall->WCUsedEvent.Invoke();
+  rightDesk->CustomerExitEvent.Invoke();
+  world.Destroy(leaving->GetNode());  // as its exit state does; it goes at the end of the frame
+
+  const Json counted = Counted(counts);
+  EXPECT_EQ(counted["wc_visits"], 3);
+  EXPECT_EQ(counted["passengers_exited"], 1);
+  EXPECT_EQ(counted["passengers_alive"], 1);
+}
+
 TEST_F(GameCountsTest, CountsTheCashAndStarSpotsOpenAtTheEnd) {
   store.SetFloat("Unlocker_Unlocker_Paid", 0.0f);
   store.SetInt("XPUnlocker_XPUnlocker_Earned", -1);
@@ -132,7 +165,8 @@ TEST(GameCounts, ASceneWithoutCountersOrDesksCountsNothing) {
   world.Spawn(empty);
   const Json counted = Counted(GameCounts(world));
   for (const char* count : {"passengers_spawned", "passengers_checked_in", "flights", "cash_collected", "cash_spent", "cash", "stars",
-                            "level", "spots_unlocked", "cars_checked_in", "staff_hired"})
+                            "level", "spots_unlocked", "cars_checked_in", "staff_hired", "wc_visits", "passengers_exited",
+                            "passengers_alive"})
     EXPECT_EQ(counted[count], 0) << count;
 }
 

@@ -16,6 +16,7 @@
 #include "app/ComponentTypes.h"
 #include "app/GameSession.h"
 #include "app/Options.h"
+#include "app/SceneSearch.h"
 #include "app/autopilot/Autopilot.h"
 #include "game/agents/CustomerWaitingQueue.h"
 #include "game/agents/QueuePoint.h"
@@ -27,11 +28,14 @@
 #include "game/gates/Room.h"
 #include "game/gates/RoomManager.h"
 #include "game/passengers/CheckingTrigger.h"
+#include "game/passengers/Customer.h"
 #include "game/passengers/DeskManager.h"
 #include "game/player/PlayerMover.h"
 #include "game/stacking/DeskCashAreaManager.h"
 #include "game/stacking/Stackable.h"
 #include "game/stacking/StackingManager.h"
+#include "game/toilets/WCRoom.h"
+#include "game/toilets/WCRoomService.h"
 #include "game/unlocking/PlaceUnlocker.h"
 #include "game/unlocking/UnlockerCashProvider.h"
 #include "game/unlocking/UnlockerCashProviderManager.h"
@@ -412,6 +416,57 @@ TEST(Autopilot, TenMinutesOnTheShippedSceneCheckInFlyEveryOpenGateAndCollectCash
   EXPECT_GE(summary["spots_unlocked"], 1);
   EXPECT_GE(summary["cash_spent"], 100);
   EXPECT_EQ(summary["interrupted"], false);
+}
+
+std::vector<WCRoomService*> StallsOf(HeadlessRun& run, std::string_view room) {
+  return run.Find<WCRoom>(room).WCRoomServicesList;
+}
+
+// The left WC room open, the right one still closed, and nobody about: the bot fetches paper from
+// the supply and hands one item to each stall of the open room, and none to the closed one.
+TEST(Autopilot, CarriesPaperFromTheSupplyToTheStallsOfAnOpenWCRoom) {
+  HeadlessRun run(kShippedScene, 1, true, {{"UnlockWCRoomLeft", 1}});
+  run.GetWorld().FindByPath("Airport/Passengers")->SetActive(false);
+  const std::vector<WCRoomService*> left = StallsOf(run, "Airport/WCLeft");
+  const std::vector<WCRoomService*> right = StallsOf(run, "Airport/WCRight");
+  const auto allServe = [&left] {
+    return std::all_of(left.begin(), left.end(), [](const WCRoomService* stall) { return stall->IsServiceAvailable(); });
+  };
+  ASSERT_TRUE(run.RunUntil(allServe, 120.0));
+  for (const WCRoomService* stall : left) EXPECT_EQ(stall->WCCharge(), stall->WCChargeAmountNeeded);
+  for (const WCRoomService* stall : right) EXPECT_FALSE(stall->IsServiceAvailable()) << "its room is closed";
+  run.RunFor(20.0);
+  const StackingManager& carried = run.Find<StackingManager>("Airport/Player");
+  EXPECT_EQ(carried.ItemCount(), 0) << "it fetched no more than the stalls asked for";
+}
+
+// The whole game for an hour: the bot opens the WC rooms on their spots and keeps their stalls in
+// paper, visitors pay there, and passengers leave as fast as they come.
+TEST(Autopilot, AnHourOnTheShippedSceneTakesWCPaymentsAndKeepsThePassengersFew) {
+  HeadlessRun run(kShippedScene, 1, true);
+  float wcCash = 0.0f;
+  std::vector<Connection> paying;
+  for (const char* room : {"Airport/WCLeft", "Airport/WCRight"})
+    paying.push_back(run.Find<WCRoom>(room).m_StackingManager->StackableAddEvent.Connect(
+        &wcCash, [](void* total, Stackable& item) { *static_cast<float*>(total) += item.Value; }));
+  int mostAlive = 0;
+  int frame = 0;
+  run.RunFor(3600.0, [&] {
+    if (++frame % 300) return;
+    int alive = 0;
+    for (const Customer* passenger : EverywhereInScene<Customer>(run.GetWorld())) alive += !passenger->GetNode().IsDestroyed();
+    mostAlive = std::max(mostAlive, alive);
+  });
+  const Json summary = Json::parse(run.Session().SummaryLine(1.0));
+  EXPECT_GT(summary["wc_visits"], 20);
+  EXPECT_GE(wcCash, 6.0f * summary["wc_visits"].get<float>()) << "two items of 3 a visit";
+  EXPECT_GT(summary["passengers_exited"], 60);
+  // The desk line, four full gates, the WC lines and stalls hold some 60; a passenger kept past
+  // its exit would add up over the hour's two hundred.
+  EXPECT_LT(mostAlive, 60);
+  EXPECT_LT(summary["passengers_alive"], 60);
+  EXPECT_EQ(summary["passengers_spawned"].get<int>(),
+            summary["passengers_exited"].get<int>() + summary["passengers_alive"].get<int>());
 }
 
 // The cash items lying loose in the scene, zone on, as a flight's passengers throw them at the gate.

@@ -56,6 +56,10 @@ const RefusedCase kRefused[] = {
      "gate.json: template PassengerBlue: CustomerStateManager.InitialState: the first state must be set"},
     {"ABrokenChain", [](nlohmann::json& s) { Blue(s, "CustomerState_GetRoom")["nextStateOnPlane"] = nullptr; },
      "gate.json: template PassengerBlue: CustomerState_GetRoom.nextStateOnPlane: the next state must be set"},
+    {"ADecisionWithoutItsToilet", [](nlohmann::json& s) { Blue(s, "CustomerState_GetChance")["NextState_WC"] = nullptr; },
+     "gate.json: template PassengerBlue: CustomerState_GetChance.NextState_WC: the next state must be set"},
+    {"AToiletWithoutTheWayOut", [](nlohmann::json& s) { Blue(s, "CustomerState_WC")["NextState_Exit"] = nullptr; },
+     "gate.json: template PassengerBlue: CustomerState_WC.NextState_Exit: the next state must be set"},
     {"AStateOfNoPassenger", [](nlohmann::json& s) { Blue(s, "CustomerState_Exit")["m_Customer"] = nullptr; },
      "gate.json: template PassengerBlue: CustomerState_Exit.m_Customer: the passenger record must be set"},
 };

@@ -98,5 +98,23 @@ TEST_F(DeliveryTest, EachStallOfARoomTakesItsOwnRoll) {
   EXPECT_EQ(carrier.ItemCount(), 0);
 }
 
+// A carrier removed in the zone reports no exit: the service ends with it (the sanitizer build
+// sees any touch of the removed stack).
+TEST_F(DeliveryTest, ACarrierRemovedInTheZoneEndsItsService) {
+  Build(1, 1);
+  Stall& stall = stallParts[0];
+  StackingManager& carrier = Carrier(3);
+  Frames(1);
+  Enter(carrier, stall);
+  Frames(1);
+  ASSERT_EQ(stall.paper->ItemCount(), 1);
+  world->Destroy(carrier.GetNode());
+  Frames(1);
+  Visit(stall);
+  Frames(64);
+  EXPECT_EQ(stall.paper->ItemCount(), 1);
+  EXPECT_FALSE(stall.service->IsServiceAvailable());
+}
+
 }  // namespace
 }  // namespace airport::testing

@@ -29,6 +29,7 @@
 #include "game/gates/Room.h"
 #include "game/stacking/Stackable.h"
 #include "game/stacking/StackingManager.h"
+#include "game/toilets/WCRoomService.h"
 #include "game/unlocking/PlaceUnlocker.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
@@ -55,6 +56,9 @@ const glm::vec3 kStarColour{0.98f, 0.76f, 0.15f};
 const glm::vec3 kDirtColour{0.42f, 0.27f, 0.12f};
 const glm::vec3 kPanelColour{0.36f, 0.23f, 0.10f};  // a dirty spot's panel
 const glm::vec3 kDeskBarColour{0.3f, 0.8f, 1.0f};
+const glm::vec3 kNoPaperColour{0.86f, 0.18f, 0.16f};  // a dry stall's sign and the tape on its door
+const glm::vec3 kDropColour{0.98f, 0.82f, 0.2f};      // the mark where its paper goes
+const glm::vec3 kWCLineColour{0.2f, 0.6f, 0.7f};      // the places of a WC room's line
 
 struct Picture {
   int width = 0, height = 0;
@@ -305,6 +309,41 @@ TEST_F(WindowTest, ADirtyGateAndTheDesksProgressBarReadAtAGlance) {
   const glm::vec3 filled = picture.At(barCentre - glm::vec2(barWidth * 0.25f, 0));
   EXPECT_LT(HueDistance(filled, kDeskBarColour), 0.06f) << "the filled half";
   EXPECT_LT(Brightness(picture.At(barCentre + glm::vec2(barWidth * 0.25f, 0))), 0.6f) << "the half to come";
+}
+
+TEST_F(WindowTest, ADryStallAndAWCRoomsLineReadAtAGlance) {
+  Open();
+  World& world = session->GetWorld();
+  Run(0.1);
+  Player().SetPosition({-12, 0, 40.5f});
+  const fs::path file = temp.Path() / "wc.png";
+  std::string error;
+  // The camera has caught up, and the signs of the new, dry stalls are all up (1.2 s apart).
+  ASSERT_TRUE(app->Screenshot(file.string(), 2.0, options.dt, error)) << error;
+  Picture picture = Picture::Read(file);
+  const std::string stall = "Airport/WCLeft/Stalls/Stall1/";
+  const glm::vec3 signAt = world.FindByPath(stall + "NoPaper")->Position();
+  // Above the board's word, and beside the white square in the middle of the door's tape.
+  const glm::vec2 onSign = OnScreen(signAt) + glm::vec2(0, 0.24f) * OnScreenPerMetre(signAt);
+  const glm::vec3 tapeAt = world.FindByPath(stall + "Banned")->Position();
+  const glm::vec2 onTape = OnScreen(tapeAt) + glm::vec2(0.5f, 0) * OnScreenPerMetre(tapeAt);
+  const glm::vec2 onDrop = OnScreen(world.FindByPath(stall + "Zone/Drop")->Position());
+  EXPECT_LT(HueDistance(picture.At(onSign), kNoPaperColour), 0.06f) << "the sign over the dry stall";
+  EXPECT_LT(HueDistance(picture.At(onTape), kNoPaperColour), 0.06f) << "the tape across its door";
+  EXPECT_LT(HueDistance(picture.At(onDrop), kDropColour), 0.06f) << "the mark where its paper goes";
+  for (const char* place : {"Place1", "Place3"})
+    EXPECT_LT(HueDistance(picture.At(OnScreen(world.FindByPath(std::string("Airport/WCLeft/Queue/") + place)->Position())),
+                          kWCLineColour),
+              0.06f)
+        << "the line's " << place;
+
+  // One roll brought: its signs go at once.
+  world.FindByPath("Airport/WCLeft/Stalls/Stall1")->GetComponent<WCRoomService>()->OnChargeWc(3);
+  ASSERT_TRUE(app->Screenshot(file.string(), 0.1, options.dt, error)) << error;
+  picture = Picture::Read(file);
+  EXPECT_GT(HueDistance(picture.At(onSign), kNoPaperColour), 0.1f) << "no sign over a stall in service";
+  EXPECT_GT(HueDistance(picture.At(onTape), kNoPaperColour), 0.1f);
+  EXPECT_GT(HueDistance(picture.At(onDrop), kDropColour), 0.1f);
 }
 
 // --- what became of saving ---
