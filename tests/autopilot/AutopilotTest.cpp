@@ -511,7 +511,7 @@ struct Peaks {
 // that outlives its owner would all show). The bot starts rich, so that every spot is open within
 // the first five minutes and the airport is as busy early on as late. How busy ten minutes are
 // varies by two passengers or so with four gates open (seven nodes and a few routines each), hence
-// the slack of three.
+// the slack of three (of walkers too: the WC lines and the staff add their own).
 TEST(Autopilot, HalfAnHourOnTheShippedSceneKeepsItsCountsAsTheyWere) {
   HeadlessRun run(kShippedScene, 1, true, {{"Cash_Main", 20000.0f}});
   World& world = run.GetWorld();
@@ -525,7 +525,7 @@ TEST(Autopilot, HalfAnHourOnTheShippedSceneKeepsItsCountsAsTheyWere) {
   EXPECT_GE(after["flights"].get<int>() - before["flights"].get<int>(), 8) << "they kept flying";
   EXPECT_LE(late.nodes, early.nodes + 21);
   EXPECT_LE(late.routines, early.routines + 4);
-  EXPECT_LE(late.crowd, early.crowd + 1);
+  EXPECT_LE(late.crowd, early.crowd + 3);
 }
 
 // One run of the shipped scene, long enough for the first hires and gate 1's upgrade.
