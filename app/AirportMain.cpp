@@ -6,6 +6,7 @@
 
 #include "app/GameSession.h"
 #include "app/HeadlessRunner.h"
+#include "app/Interruption.h"
 #include "app/Options.h"
 #include "platform/core/Reflection.h"
 #ifdef AIRPORT_HAS_WINDOW
@@ -40,15 +41,19 @@ int RunAirport(int argc, const char* const* argv, void (*registerTypes)(Componen
   if (!options.headless) return WrongOption("this build has no window: run it with --headless");
 #endif
 
+  CatchInterruptions();
   GameSession session(options, registry);
-  if (std::string problem = session.Start(); !problem.empty()) {
+  if (std::string problem = session.Load(); !problem.empty()) {
+    if (session.OptionRefused()) return WrongOption(problem);
     std::fprintf(stderr, "%s\n", problem.c_str());
     return 1;
   }
+  for (const std::string& warning : TimingWarnings(options)) std::fprintf(stderr, "airport: warning: %s\n", warning.c_str());
 #ifdef AIRPORT_HAS_WINDOW
   if (!options.headless) return RunWindow(session, options);
 #endif
-  return RunHeadless(session, options);
+  session.Begin();
+  return RunHeadless(session);
 }
 
 }  // namespace airport

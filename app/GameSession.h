@@ -9,19 +9,24 @@
 #include "app/JsonLines.h"
 #include "app/Options.h"
 #include "platform/core/World.h"
+#include "platform/scene/SceneLoader.h"
 #include "platform/ui/PointerInput.h"
 
 namespace airport {
 
+class Autopilot;
 class ComponentRegistry;
+class GameCounts;
 class JsonLinesAnalytics;
 class MainCamera;
 class Navigation;
 class PhysicsWorld;
 class PointerScriptPlayer;
+class SaveNotice;
 class ScheduledCalls;
 class Store;
 class StoreFlush;
+class StoreLog;
 class Trace;
 class LogSink;
 class Watcher;
@@ -36,26 +41,48 @@ public:
   GameSession(const GameSession&) = delete;
   GameSession& operator=(const GameSession&) = delete;
 
-  // Reads the pointer script and the scene; once both are sound, opens the progress store and the
-  // analytics file and starts the scene. Empty, or why nothing started: then no saved progress was
-  // touched.
+  // Start is Load and then Begin; a window opens in between, so that a run that cannot have one
+  // ends before touching the player's data.
+  //
+  // Reads the pointer script and the scene, checks that the scene has the nodes that the watches
+  // and calls name, and readies the platform's services and the tools. Empty, or why nothing can
+  // start; either way no saved progress was touched.
+  std::string Load();
+  // Opens the progress store, writes the --store seeds, opens the analytics file and starts the
+  // loaded scene.
+  void Begin();
   std::string Start();
+  // Whether the problem Load gave lies in an option: a --watch or --call that the component
+  // types or the scene cannot serve.
+  bool OptionRefused() const { return optionRefused_; }
   // Runs one frame of the options' frame time. Empty, or why the run must stop.
   const std::string& RunFrame();
   // The same with the frame's real length (the window's frame time).
   const std::string& RunFrame(float frameTime);
+
+  // The run has reached its --seconds (a headless run without them at once), or was interrupted.
+  bool Done() const;
+  // 0, or 128 + the signal that interrupted the run.
+  int ExitCode() const;
+  // The run's last line of output: one JSON object with game_seconds, frames, wall_seconds (the
+  // caller's), frames_per_wall_second, load_seconds, seed, dt (headless only), the game's counts
+  // (GameCounts) and interrupted.
+  std::string SummaryLine(double wallSeconds) const;
 
   World& GetWorld() { return *world_; }
   PointerInput& Pointer() { return pointer_; }
   // The screen and its main camera.
   MainCamera& Screen() { return *screen_; }
   double LoadSeconds() const { return loadSeconds_; }
+  // The progress store, once the session has begun.
+  const Store& Progress() const { return *store_; }
 
 private:
   const Options& options_;
   const ComponentRegistry& registry_;
   // What the world's components may still use while the world ends.
   std::unique_ptr<LogSink> logSink_;  // the trace, or plain lines on stderr
+  std::unique_ptr<StoreLog> storeLog_;
   std::unique_ptr<Store> store_;
   std::unique_ptr<JsonLinesAnalytics> analytics_;
   std::unique_ptr<World> world_;
@@ -70,11 +97,17 @@ private:
   std::unique_ptr<PointerScriptPlayer> script_;
   std::unique_ptr<ScheduledCalls> calls_;
   std::unique_ptr<Watcher> watcher_;
+  std::unique_ptr<SaveNotice> notice_;
+  std::unique_ptr<Autopilot> autopilot_;
+  std::unique_ptr<GameCounts> counts_;
+  LoadedScene scene_;  // loaded, until Begin starts it
+  std::uint64_t frames_ = 0;
   double loadSeconds_ = 0.0;
+  bool optionRefused_ = false;
 };
 
-// Checks every --watch and --call against the component types: empty, or one line naming the
-// option that cannot be served.
+// Checks every --watch and --call (with its --arg) against the component types: empty, or one line
+// naming the option that cannot be served.
 std::string CheckToolOptions(const Options& options, const ComponentRegistry& registry);
 
 }  // namespace airport

@@ -3,11 +3,10 @@
 namespace airport {
 
 class GameSession;
-struct Options;
 
-// Runs a started session for the options' game seconds at the fixed frame time and prints, as the
-// last line of the output, one JSON object: game_seconds, frames, wall_seconds,
-// frames_per_wall_second, load_seconds, seed, dt. Returns the exit code.
-int RunHeadless(GameSession& session, const Options& options);
+// Runs a begun session at the fixed frame time for its game seconds, or until interrupted, and
+// prints, as the last line of the output, the session's summary line. Returns the exit code: 0,
+// 1 when a --call fails, 128 + the signal of an interruption.
+int RunHeadless(GameSession& session);
 
 }  // namespace airport

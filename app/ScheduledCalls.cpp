@@ -36,20 +36,21 @@ std::string ScheduledCalls::Invoke(const CallTarget& target) {
   if (!node) return "no node \"" + target.nodePath + "\"";
   Component* component = FindComponent(*node, *target.type);
   if (!component) return "\"" + target.nodePath + "\" has no " + target.type->name;
-  Node* nodeArgument = nullptr;
-  Component* componentArgument = nullptr;
-  if (const ValueType* argument = target.operation->argument) {
-    nodeArgument = world_.FindByPath(target.argumentPath);
-    if (!nodeArgument) return "no node \"" + target.argumentPath + "\"";
-    if (argument->kind == ValueKind::ComponentRef) {
-      componentArgument = FindComponent(*nodeArgument, *target.argumentType);
-      if (!componentArgument) return "\"" + target.argumentPath + "\" has no " + target.argumentType->name;
-      if (!argument->castTo(componentArgument))
-        return target.argumentType->name + " is not a " + argument->targetName;
-      nodeArgument = nullptr;
-    }
+  const ValueType* argument = target.operation->argument;
+  if (!argument || (argument->kind != ValueKind::NodeRef && argument->kind != ValueKind::ComponentRef)) {
+    target.operation->invoke(*component, target.argument);
+    return "";
   }
-  target.operation->invoke(*component, componentArgument, nodeArgument);
+  Node* nodeArgument = world_.FindByPath(target.argumentPath);
+  if (!nodeArgument) return "no node \"" + target.argumentPath + "\"";
+  if (argument->kind == ValueKind::NodeRef) {
+    target.operation->invoke(*component, nodeArgument);
+    return "";
+  }
+  Component* componentArgument = FindComponent(*nodeArgument, *target.argumentType);
+  if (!componentArgument) return "\"" + target.argumentPath + "\" has no " + target.argumentType->name;
+  if (!argument->castTo(componentArgument)) return target.argumentType->name + " is not a " + argument->targetName;
+  target.operation->invoke(*component, componentArgument);
   return "";
 }
 

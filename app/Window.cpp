@@ -13,19 +13,14 @@ namespace airport {
 
 namespace {
 
-// One JSON line, like the headless run's, with what the window cost.
-std::string Summary(double gameSeconds, const PlayReport& report) {
-  const double wall = report.wallSeconds;
-  std::string line = "{\"game_seconds\":";
-  AppendSeconds(line, gameSeconds);
-  line += ",\"frames\":" + std::to_string(report.frames) + ",\"wall_seconds\":";
-  AppendJsonNumber(line, wall);
-  line += ",\"frames_per_wall_second\":";
-  AppendJsonNumber(line, wall > 0.0 ? static_cast<double>(report.frames) / wall : 0.0);
+// The session's summary line with what the window cost.
+std::string Summary(const GameSession& session, const PlayReport& report) {
+  std::string line = session.SummaryLine(report.wallSeconds);
+  line.resize(line.size() - 2);  // reopen the object: drop "}\n"
   line += ",\"frame_rate_cap\":" + std::to_string(report.frameRateCap) + ",\"cpu_seconds\":";
   AppendJsonNumber(line, report.cpuSeconds);
   line += ",\"cpu_per_wall_second\":";
-  AppendJsonNumber(line, wall > 0.0 ? report.cpuSeconds / wall : 0.0);
+  AppendJsonNumber(line, report.wallSeconds > 0.0 ? report.cpuSeconds / report.wallSeconds : 0.0);
   line += ",\"renderer\":";
   AppendJsonText(line, report.renderer);
   line += ",\"samples\":" + std::to_string(report.samples) + "}\n";
@@ -43,13 +38,14 @@ int RunWindow(GameSession& session, const Options& options) {
                  error.c_str());
     return 1;
   }
+  session.Begin();
   if (picture) {
     if (app.Screenshot(options.screenshot.string(), options.screenshotAt, options.dt, error)) return 0;
   } else {
     PlayReport report;
-    if (app.Play(options.seconds, report, error)) {
-      if (options.seconds > 0.0) std::fputs(Summary(session.GetWorld().Time(), report).c_str(), stdout);
-      return 0;
+    if (app.Play(report, error)) {
+      std::fputs(Summary(session, report).c_str(), stdout);
+      return session.ExitCode();
     }
   }
   std::fprintf(stderr, "airport: %s\n", error.c_str());

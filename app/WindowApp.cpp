@@ -6,7 +6,6 @@
 #include <sys/resource.h>
 
 #include "app/GameSession.h"
-#include "app/ToolTime.h"
 #include "platform/camera/Camera.h"
 #include "platform/camera/MainCamera.h"
 #include "platform/ui/PointerInput.h"
@@ -28,8 +27,8 @@ bool WindowApp::Open(bool visible, std::string& error) {
   if (!renderer_.Init(AIRPORT_FONT, error)) return false;
   window_.SetPointerListener(this);
   // Buttons read the pointer once it is sampled; drawing comes in the frame's draw step.
-  session_.GetWorld().AddSystem(buttons_);
-  session_.GetWorld().AddSystem(*this);
+  session_.GetWorld().AddSystem(buttons_, SystemOrder::Buttons);
+  session_.GetWorld().AddSystem(*this, SystemOrder::Drawing);
   return true;
 }
 
@@ -65,17 +64,16 @@ void WindowApp::WaitForFrameStart(render::FramePacer& pacer) {
   window_.PollEvents();
 }
 
-bool WindowApp::Play(double seconds, PlayReport& report, std::string& error) {
+bool WindowApp::Play(PlayReport& report, std::string& error) {
   report = PlayReport{};
   report.frameRateCap = FrameRateCap();
   report.renderer = window_.Renderer();
   report.samples = window_.Samples();
   render::FramePacer pacer(report.frameRateCap);
-  const World& world = session_.GetWorld();
   const double cpuStart = CpuSeconds();
   const double wallStart = window_.Now();
   double last = wallStart;
-  while (!window_.ShouldClose() && !(seconds > 0.0 && IsDue(seconds, world.Time()))) {
+  while (!window_.ShouldClose() && !session_.Done()) {
     WaitForFrameStart(pacer);
     FollowWindowSize();
     const glm::ivec2 size = window_.FramebufferSize();

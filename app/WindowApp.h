@@ -43,9 +43,9 @@ public:
   // false with a one-line reason (no display, no GL ES 3 driver).
   bool Open(bool visible, std::string& error);
 
-  // Runs frames until the window is closed or, with `seconds` above 0, until that much game time
-  // has passed; false with the reason when a frame fails.
-  bool Play(double seconds, PlayReport& report, std::string& error);
+  // Runs frames until the window is closed or the session is done (its --seconds passed, or an
+  // interruption); false with the reason when a frame fails.
+  bool Play(PlayReport& report, std::string& error);
   // Runs `seconds` of the session's frames of `frameTime` (at least one frame), draws the last one
   // and writes it as a PNG; false with the reason when the picture cannot be made.
   bool Screenshot(const std::string& file, double seconds, float frameTime, std::string& error);

@@ -212,6 +212,44 @@ void BM_RestingCrowdFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_RestingCrowdFrame)->Unit(benchmark::kNanosecond);
 
+// One walker going back and forth beside a line of standing agents (queued at their places, as
+// 60 passengers at a desk and in the gates stand): the frame with the line beside the frame
+// without it, so that what the standing agents cost shows.
+void BM_OneWalkerBesideStandingAgents(benchmark::State& state) {
+  const int standing = static_cast<int>(state.range(0));
+  World world;
+  Navigation navigation{world};
+  Node& floor = world.CreateNode("Floor");
+  floor.SetPosition({0.0f, -0.1f, 0.0f});
+  floor.AddComponent<NavFloor>().size = {60.0f, 0.2f, 60.0f};
+  world.Spawn(floor);
+  std::vector<NavAgent*> line;
+  for (int i = 0; i < standing; ++i) {
+    Node& node = world.CreateNode("Standing");
+    node.SetPosition({-20.0f + 0.8f * static_cast<float>(i % 50), 0.0f, -10.0f + 1.3f * static_cast<float>(i / 50)});
+    line.push_back(&node.AddComponent<NavAgent>());
+    world.Spawn(node);
+  }
+  Node& walkerNode = world.CreateNode("Walker");
+  walkerNode.SetPosition({-20.0f, 0.0f, 10.0f});
+  NavAgent& walker = walkerNode.AddComponent<NavAgent>();
+  world.Spawn(walkerNode);
+  world.RunFrame(kFrame);
+  for (NavAgent* agent : line) agent->SetDestination(agent->GetNode().Position());
+  for (int i = 0; i < 600; ++i) world.RunFrame(kFrame);  // the line has arrived and stands
+  const glm::vec3 ends[2] = {{20.0f, 0.0f, 10.0f}, {-20.0f, 0.0f, 10.0f}};
+  int next = 0;
+  for (auto _ : state) {
+    if (walker.RemainingDistance() < kArrived) {
+      walker.SetDestination(ends[next]);
+      next = 1 - next;
+    }
+    world.RunFrame(kFrame);
+  }
+  state.counters["walking"] = navigation.IsAnyoneWalking();
+}
+BENCHMARK(BM_OneWalkerBesideStandingAgents)->Arg(0)->Arg(60)->Unit(benchmark::kMicrosecond);
+
 }  // namespace
 }  // namespace airport
 

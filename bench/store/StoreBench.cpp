@@ -129,6 +129,47 @@ void BM_StoreFlushOverBare(benchmark::State& state) {
 }
 BENCHMARK(BM_StoreFlushOverBare)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
+// While saving fails (here another connection holds the write lock), a frame's flush mostly only
+// sees that the wait before the next try has not passed; each try opens a new connection and fails.
+class LockedStore {
+public:
+  explicit LockedStore(const std::filesystem::path& path) : store_(Store::OpenFile(path, log_)) {
+    sqlite3_open(path.c_str(), &lock_);
+    sqlite3_exec(lock_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+    store_.SetFloat(kKeys[0], 1.0f);
+    if (store_.Flush() || store_.SavingState() != Saving::Retrying) throw std::runtime_error("the lock did not hold");
+  }
+  ~LockedStore() {
+    sqlite3_exec(lock_, "COMMIT", nullptr, nullptr, nullptr);
+    sqlite3_close(lock_);
+  }
+  bool Frame(float value, Store::Retry retry) {
+    store_.SetFloat(kKeys[0], value);
+    return store_.Flush(retry);
+  }
+
+private:
+  DebugLog log_;
+  Store store_;
+  sqlite3* lock_ = nullptr;
+};
+
+void BM_FlushWhileSavingFails(benchmark::State& state) {
+  testing::TempDir dir;
+  LockedStore store(dir.Path() / "progress.sqlite");
+  float value = 0.0f;
+  for (auto _ : state) benchmark::DoNotOptimize(store.Frame(value += 1.0f, Store::Retry::AfterWait));
+}
+BENCHMARK(BM_FlushWhileSavingFails)->Unit(benchmark::kNanosecond)->UseRealTime();
+
+void BM_FailedTryToSave(benchmark::State& state) {
+  testing::TempDir dir;
+  LockedStore store(dir.Path() / "progress.sqlite");
+  float value = 0.0f;
+  for (auto _ : state) benchmark::DoNotOptimize(store.Frame(value += 1.0f, Store::Retry::Now));
+}
+BENCHMARK(BM_FailedTryToSave)->Unit(benchmark::kMicrosecond)->UseRealTime();
+
 }  // namespace
 }  // namespace airport
 

@@ -4,11 +4,15 @@
 #include <string>
 
 #include "game/agents/QueuePoint.h"
+#include "platform/core/World.h"
 
 namespace airport {
 
 void CustomerWaitingQueue::Describe(TypeBuilder<CustomerWaitingQueue>& t) {
   t.Field<&CustomerWaitingQueue::QueuePointList>("QueuePointList");
+  t.Value<&CustomerWaitingQueue::lastIndex>("lastIndex");
+  t.Value<&CustomerWaitingQueue::QueuePointCount>("QueuePointCount");
+  t.Value<&CustomerWaitingQueue::CanGetFreeWaitingQueue>("CanGetFreeWaitingQueue");
   t.Check(&CustomerWaitingQueue::CheckData);
 }
 
@@ -19,13 +23,14 @@ bool CustomerWaitingQueue::CanGetWaitingQueue(QueuePoint*& queuePoint, RefreshCa
   }
   queuePoint = QueuePointList[static_cast<std::size_t>(lastIndex)];
   ++lastIndex;
-  if (refreshPoint) refreshPointEvent.Subscribe(refreshPoint.member, refreshPoint.thunk);
+  if (refreshPoint) *refreshPoint.membership = refreshPointEvent.Connect(refreshPoint.member, refreshPoint.thunk);
   return true;
 }
 
 void CustomerWaitingQueue::LeaveWaitingQueue(RefreshCallback refreshPoint) {
   lastIndex = 0;
-  refreshPointEvent.Unsubscribe(refreshPoint.member, refreshPoint.thunk);
+  if (!refreshPointEvent.Unsubscribe(refreshPoint.member, refreshPoint.thunk))
+    GetWorld().Log().Write("CustomerWaitingQueue " + GetNode().Path() + ": a member left that was not in the line");
   refreshPointEvent.Invoke();
 }
 

@@ -11,13 +11,16 @@ class QueuePoint;
 
 // A member's refresh callback: an operation without arguments on one member. Two are equal when
 // they name the same operation of the same member, so a member leaves by naming itself again.
+// The member also lends a Connection of its own that holds the subscription: a member destroyed
+// without leaving drops out of the line's callbacks instead of being called after it is gone.
 struct RefreshCallback {
   void* member = nullptr;
   Event<>::Thunk thunk = nullptr;
+  Connection* membership = nullptr;
 
   template <auto Method, typename T>
-  static RefreshCallback Of(T* member) {
-    return {member, [](void* m) { (static_cast<T*>(m)->*Method)(); }};
+  static RefreshCallback Of(T* member, Connection& membership) {
+    return {member, [](void* m) { (static_cast<T*>(m)->*Method)(); }, &membership};
   }
   explicit operator bool() const { return thunk != nullptr; }
 };
@@ -37,7 +40,8 @@ public:
   // The next place, if any is left; a joining member passes its callback, which is kept until it
   // leaves. A full line gives false, no place, and keeps no callback.
   bool CanGetWaitingQueue(QueuePoint*& queuePoint, RefreshCallback refreshPoint = {});
-  // The member leaves; the others re-form the line from the front, inside this call.
+  // The member leaves; the others re-form the line from the front, inside this call. A member
+  // that is not in the line is refused with a line in the log (the others re-form all the same).
   void LeaveWaitingQueue(RefreshCallback refreshPoint);
   // The place's index in the line (0 is the head); -1 for a place of another line.
   int GetMyIndexInQueue(const QueuePoint* queuePoint) const;

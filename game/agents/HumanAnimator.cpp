@@ -13,6 +13,11 @@ constexpr int kIdlePoses = 5;  // "IdleInt" takes 0 to 4
 void HumanAnimator::Describe(TypeBuilder<HumanAnimator>& t) {
   t.Field<&HumanAnimator::m_HumanMover>("m_HumanMover");
   t.Field<&HumanAnimator::animator>("animator");
+  t.Value<&HumanAnimator::IsRandIdle>("IsRandIdle");
+  t.Operation<&HumanAnimator::StartMopAnimation>("StartMopAnimation");
+  t.Operation<&HumanAnimator::CompleteMopAnimation>("CompleteMopAnimation");
+  t.Operation<&HumanAnimator::StartTypeAnimation>("StartTypeAnimation");
+  t.Operation<&HumanAnimator::HasItem>("HasItem");
   t.Check(&HumanAnimator::CheckData);
 }
 
@@ -33,18 +38,26 @@ void HumanAnimator::HasItem(const StackingManager& stackingManager) {
 }
 
 void HumanAnimator::OnFrame() {
-  animator->SetBool("Walk", !m_HumanMover->IsReached);
-  animator->SetBool("Sit", m_HumanMover->IsPlaneMode);
+  Show("Walk", !m_HumanMover->IsReached, walkShown_);
+  Show("Sit", m_HumanMover->IsPlaneMode, sitShown_);
   if (m_HumanMover->RandIdle) {
     if (!IsRandIdle) {
       IsRandIdle = true;
-      animator->SetBool("Idle", true);
+      Show("Idle", true, idleShown_);
       animator->SetFloat("IdleInt", static_cast<float>(GetWorld().GetRandom().Range(0, kIdlePoses)));
     }
   } else {
     IsRandIdle = false;
-    animator->SetBool("Idle", false);
+    Show("Idle", false, idleShown_);
   }
+}
+
+// Finding a parameter is a search by its name: a standing walker's frame skips it.
+void HumanAnimator::Show(const char* parameter, bool value, Shown& shown) {
+  const Shown now = value ? Shown::True : Shown::False;
+  if (shown == now) return;
+  shown = now;
+  animator->SetBool(parameter, value);
 }
 
 }  // namespace airport

@@ -15,6 +15,17 @@ constexpr float kPointReach = 0.1f;
 void HumanMover::Describe(TypeBuilder<HumanMover>& t) {
   t.Field<&HumanMover::_agentKey>("_agentKey");
   t.Field<&HumanMover::agent>("agent");
+  t.Value<&HumanMover::CurrentDestination>("CurrentDestination");
+  t.Value<&HumanMover::CurrentVecDestination>("CurrentVecDestination");
+  t.Value<&HumanMover::IsReached>("IsReached");
+  t.Value<&HumanMover::IsPlaneMode>("IsPlaneMode");
+  t.Value<&HumanMover::RandIdle>("RandIdle");
+  t.Value<&HumanMover::IsRunning>("IsRunning");
+  t.Value<&HumanMover::Speed>("Speed");
+  t.Operation<&HumanMover::UpdateAgentSpeed>("UpdateAgentSpeed");
+  t.Operation<&HumanMover::SetDestination>("SetDestination");
+  t.Operation<&HumanMover::FreezeMovement>("FreezeMovement");
+  t.Operation<&HumanMover::UnFreezeMovement>("UnFreezeMovement");
   t.Check(&HumanMover::CheckData);
 }
 
@@ -44,21 +55,20 @@ void HumanMover::SetRandomSpeed(float minRandSpeed, float maxRandSpeed) {
 }
 
 void HumanMover::SetDestination(Node* destination) {
-  CurrentDestination = nullptr;
   CurrentVecDestination = glm::vec3(0.0f);
   IsReached = false;
-  CurrentDestination = destination;
+  CurrentDestination = NodeHandle(destination);
 }
 
 void HumanMover::SetVectorDestination(const glm::vec3& destination) {
-  CurrentDestination = nullptr;
+  CurrentDestination.Reset();
   CurrentVecDestination = destination;
 }
 
 void HumanMover::FreezeMovement() {
   IsPlaneMode = true;
   agent->SetEnabled(false);
-  CurrentDestination = nullptr;
+  CurrentDestination.Reset();
   IsReached = true;
 }
 
@@ -75,11 +85,11 @@ float HumanMover::CheckDistance(const Node& currentPosition, const Node& targetP
 Routine HumanMover::DestinationRoutine() {
   Node& walker = GetNode();
   while (true) {
-    // A marker destroyed this frame is still here until the frame's end; let it go now.
-    if (CurrentDestination && CurrentDestination->IsDestroyed()) CurrentDestination = nullptr;
+    // A destroyed marker reads empty: the walker stops heading for it and keeps IsReached.
+    Node* const destination = CurrentDestination.Get();
     const bool walking = agent->IsActiveAndEnabled();
-    if (CurrentDestination && walking) {
-      const glm::vec3 marker = CurrentDestination->Position();
+    if (destination && walking) {
+      const glm::vec3 marker = destination->Position();
       agent->SetDestination(marker);
       IsReached = glm::distance(walker.Position(), marker) < kMarkerReach;
     }
@@ -87,7 +97,7 @@ Routine HumanMover::DestinationRoutine() {
       agent->SetDestination(CurrentVecDestination);
       IsReached = glm::distance(walker.Position(), CurrentVecDestination) < kPointReach;
     }
-    if (IsReached && CurrentDestination) walker.SetRotation(LookRotation(CurrentDestination->Forward()));
+    if (IsReached && destination) walker.SetRotation(LookRotation(destination->Forward()));
     co_await EndOfFrame{};
   }
 }

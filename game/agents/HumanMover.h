@@ -53,7 +53,7 @@ public:
   NavAgent* agent = nullptr;
 
   // --- state ---
-  Node* CurrentDestination = nullptr;
+  NodeHandle CurrentDestination;  // a marker's node; empty once it is destroyed
   glm::vec3 CurrentVecDestination{0.0f};  // zero: none
   bool IsReached = false;
   bool IsPlaneMode = false;

@@ -6,6 +6,14 @@
 
 namespace airport {
 
+void ResourceDataScriptable::Describe(TypeBuilder<ResourceDataScriptable>& t) {
+  t.Field<&ResourceDataScriptable::_value>("_value");
+  t.Field<&ResourceDataScriptable::_cashKey>("_cashKey");
+  t.Operation<&ResourceDataScriptable::IncreaseValue>("IncreaseValue");
+  t.Operation<&ResourceDataScriptable::DecreaseValue>("DecreaseValue");
+  t.Operation<&ResourceDataScriptable::UpdateText>("UpdateText");
+}
+
 namespace {
 
 // A positive number text rounded to at most one decimal digit, half away from zero, with no

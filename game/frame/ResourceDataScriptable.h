@@ -15,10 +15,7 @@ class TextLabel;
 class ResourceDataScriptable : public Component {
 public:
   static constexpr const char* kTypeName = "ResourceDataScriptable";
-  static void Describe(TypeBuilder<ResourceDataScriptable>& t) {
-    t.Field<&ResourceDataScriptable::_value>("_value");
-    t.Field<&ResourceDataScriptable::_cashKey>("_cashKey");
-  }
+  static void Describe(TypeBuilder<ResourceDataScriptable>& t);
 
   // Designer-set. Game code reads the cash through Value() and changes it through the
   // operations below, which save it.

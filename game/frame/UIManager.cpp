@@ -4,7 +4,10 @@
 
 #include "game/frame/NumberText.h"
 #include "game/frame/ResourceDataScriptable.h"
+#include "game/upgrades/UIXPAnimation.h"
+#include "game/upgrades/UIXPManager.h"
 #include "platform/anim/ClipPlayer.h"
+#include "platform/core/DesignerLimits.h"
 #include "platform/core/World.h"
 #include "platform/ui/TextLabel.h"
 
@@ -19,6 +22,8 @@ constexpr const char* kCashIncreaseClip = "CashIncrease_anim";
 
 void UIManager::Describe(TypeBuilder<UIManager>& t) {
   t.Field<&UIManager::CashResourceData>("CashResourceData");
+  t.Field<&UIManager::UIXPManager>("UIXPManager");
+  t.Field<&UIManager::m_UIXPAnimation>("m_UIXPAnimation");
   t.Field<&UIManager::_animation>("_animation");
   t.Field<&UIManager::CashCounter_Text>("CashCounter_Text");
   t.Field<&UIManager::TimeScaleMultipliers>("TimeScaleMultipliers");
@@ -31,7 +36,10 @@ void UIManager::Describe(TypeBuilder<UIManager>& t) {
 
 std::string UIManager::CheckData(const UIManager& ui) {
   for (const float multiplier : ui.TimeScaleMultipliers)
-    if (!(multiplier > 0.0f)) return "TimeScaleMultipliers: every game speed must be above 0";
+    if (std::string problem = CheckRange("TimeScaleMultipliers", multiplier, designer_limits::kSlowestGameSpeed,
+                                         designer_limits::kFastestGameSpeed);
+        !problem.empty())
+      return problem;
   return ui.index >= 0 ? "" : "index: must not be negative";
 }
 
@@ -46,12 +54,12 @@ UIManager& UIManager::Instance(World& world) {
 void UIManager::OnCreate() {
   GetWorld().SetShared<UIManager>(this);
   UpdateCashText();
-  if (CashResourceData) CashResourceData->ValueChangeEvent.Subscribe<&UIManager::OnCashChanged>(this);
+  if (CashResourceData) cashChanged_ = CashResourceData->ValueChangeEvent.Connect<&UIManager::OnCashChanged>(this);
 }
 
 void UIManager::OnDestroyed() {
-  // The counter outlives the scene.
-  if (CashResourceData) CashResourceData->ValueChangeEvent.Unsubscribe<&UIManager::OnCashChanged>(this);
+  // The counter outlives the scene: leave it now, not when the memory goes.
+  cashChanged_.Disconnect();
   if (GetWorld().Shared<UIManager>() == this) GetWorld().SetShared<UIManager>(nullptr);
 }
 

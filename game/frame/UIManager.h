@@ -4,16 +4,20 @@
 #include <vector>
 
 #include "platform/core/Component.h"
+#include "platform/core/Event.h"
 
 namespace airport {
 
 class ClipPlayer;
 class ResourceDataScriptable;
 class TextLabel;
+class UIXPAnimation;
+class UIXPManager;
 
 // The heads-up display: shows the cash counter and pulses it at every change, and carries the
 // game-speed and extra-cash operations that interface buttons call. The one shared instance is
-// where other components find the cash counter.
+// where other components find the cash counter, the star level panel and the flying stars that
+// show a star award.
 class UIManager final : public Component {
 public:
   static constexpr const char* kTypeName = "UIManager";
@@ -32,6 +36,8 @@ public:
 
   // --- designer data ---
   ResourceDataScriptable* CashResourceData = nullptr;
+  airport::UIXPManager* UIXPManager = nullptr;  // the field bears its type's name
+  UIXPAnimation* m_UIXPAnimation = nullptr;
   ClipPlayer* _animation = nullptr;          // the cash counter's clips
   TextLabel* CashCounter_Text = nullptr;
   std::vector<float> TimeScaleMultipliers;
@@ -42,6 +48,8 @@ private:
   static std::string CheckData(const UIManager& ui);
   void OnCashChanged();
   void UpdateCashText();
+
+  Connection cashChanged_;
 };
 
 }  // namespace airport

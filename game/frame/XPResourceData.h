@@ -18,6 +18,8 @@ public:
   static void Describe(TypeBuilder<XPResourceData>& t) {
     t.Field<&XPResourceData::_value>("_value");
     t.Field<&XPResourceData::_valueKeyStr>("_valueKeyStr");
+    t.Operation<&XPResourceData::SetValue>("SetValue");
+    t.Operation<&XPResourceData::AddValue>("AddValue");
   }
 
   // Designer-set; game code goes through Value, SetValue and AddValue.

@@ -7,6 +7,7 @@
 #include <cmath>
 
 #include "game/player/TouchInputManager.h"
+#include "platform/core/DesignerLimits.h"
 #include "platform/camera/Camera.h"
 #include "platform/core/World.h"
 #include "platform/physics/Body.h"
@@ -39,6 +40,9 @@ void PlayerMover::Describe(TypeBuilder<PlayerMover>& t) {
   t.Field<&PlayerMover::m_Camera>("m_Camera");
   t.Field<&PlayerMover::moveSpeed>("moveSpeed");
   t.Field<&PlayerMover::rotateSpeed>("rotateSpeed");
+  t.Value<&PlayerMover::newDirection>("newDirection");
+  t.Value<&PlayerMover::IsFreeze>("IsFreeze");
+  t.Value<&PlayerMover::IsRunning>("IsRunning");
   t.Operation<&PlayerMover::Pause>("Pause");
   t.Operation<&PlayerMover::UnPause>("UnPause");
   t.Check(&PlayerMover::CheckData);
@@ -49,7 +53,7 @@ std::string PlayerMover::CheckData(const PlayerMover& mover) {
   if (!mover.rotateBody) return "rotateBody: must be set";
   if (!mover.rb) return "rb: must be set";
   if (!mover.m_Camera) return "m_Camera: must be set";
-  return "";
+  return CheckRange("moveSpeed", mover.moveSpeed, 0.0f, designer_limits::kSpeed);
 }
 
 bool PlayerMover::IsRunning() const { return glm::dot(newDirection, newDirection) >= kMinSquaredDirection; }

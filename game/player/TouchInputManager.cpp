@@ -3,6 +3,7 @@
 #include <glm/geometric.hpp>
 
 #include "platform/camera/Camera.h"
+#include "platform/core/DesignerLimits.h"
 #include "platform/core/World.h"
 #include "platform/ui/PointerInput.h"
 
@@ -11,13 +12,16 @@ namespace airport {
 void TouchInputManager::Describe(TypeBuilder<TouchInputManager>& t) {
   t.Field<&TouchInputManager::m_Camera>("m_Camera");
   t.Field<&TouchInputManager::radius>("radius");
+  t.Value<&TouchInputManager::startPos>("startPos");
+  t.Value<&TouchInputManager::Direction>("Direction");
   t.Check(&TouchInputManager::CheckData);
 }
 
 std::string TouchInputManager::CheckData(const TouchInputManager& joystick) {
   if (!joystick.m_Camera) return "m_Camera: must be set";
-  if (!(joystick.radius > 0.0f)) return "radius: must be above 0";
-  return "";
+  // Below a thousandth of the screen the deflection is rounding noise divided by almost nothing;
+  // beyond the whole screen it can never be full.
+  return CheckRange("radius", joystick.radius, kSmallestRadius, 1.0f);
 }
 
 void TouchInputManager::OnCreate() {

@@ -27,6 +27,7 @@ public:
   // --- designer data ---
   Camera* m_Camera = nullptr;
   float radius = 0.1f;
+  static constexpr float kSmallestRadius = 0.001f;
 
   glm::vec3 startPos{0.0f};   // the centre, in viewport units
   // The deflection on the ground plane: x from the horizontal drag, z from the vertical one, y 0;

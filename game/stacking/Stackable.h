@@ -32,6 +32,8 @@ public:
   glm::vec3 LocalPos{0.0f};
 
 private:
+  static std::string CheckData(const Stackable& item);
+
   RoutineHandle tiedFlight_;
 };
 

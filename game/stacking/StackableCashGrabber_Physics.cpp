@@ -31,20 +31,21 @@ void StackableCashGrabber_Physics::OnZoneEnter(Node& other) {
   StackingManager* pile = other.GetComponent<StackingManager>();
   if (!pile) return;
   grabRoutine_.Stop();
-  grabRoutine_ = StartRoutine(GrabRoutine(*pile));
+  grabRoutine_ = StartRoutine(GrabRoutine(pile));
 }
 
 void StackableCashGrabber_Physics::OnZoneExit(Node& other) {
   if (other.GetComponent<StackingManager>()) grabRoutine_.Stop();
 }
 
-Routine StackableCashGrabber_Physics::GrabRoutine(StackingManager& pile) {
+// A pile destroyed in the zone never reports its exit; its handle ends the grabbing instead.
+Routine StackableCashGrabber_Physics::GrabRoutine(Handle<StackingManager> pile) {
   float bunch = kFirstBunch;
-  while (true) {
+  while (StackingManager* stack = pile.Get()) {
     const int most = static_cast<int>(bunch) + 1;
     for (int taken = 0; taken < most; ++taken) {
       Stackable* item = nullptr;
-      if (!pile.GetStackableByTypeList(RequiredItems, item)) break;
+      if (!stack->GetStackableByTypeList(RequiredItems, item)) break;
       if (auto* sphere = item->GetNode().GetComponent<SphereCollider>()) sphere->SetEnabled(false);
       stackingCashLayout->StartStackableUpAnimation(*item);
     }

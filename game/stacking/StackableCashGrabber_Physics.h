@@ -27,7 +27,7 @@ public:
 
 private:
   static std::string CheckData(const StackableCashGrabber_Physics& grabber);
-  Routine GrabRoutine(StackingManager& pile);
+  Routine GrabRoutine(Handle<StackingManager> pile);
 
   RoutineHandle grabRoutine_;
 };

@@ -15,6 +15,8 @@ void StackableProducer::Describe(TypeBuilder<StackableProducer>& t) {
   t.Field<&StackableProducer::producerStr>("producerStr");
   t.Field<&StackableProducer::productTemplate>("productTemplate");
   t.Field<&StackableProducer::produceTf>("produceTf");
+  t.Value<&StackableProducer::EnterPlayer>("EnterPlayer");
+  t.Operation<&StackableProducer::CanGiveStackable>("CanGiveStackable");
   t.Check(&StackableProducer::CheckData);
 }
 
@@ -35,7 +37,7 @@ void StackableProducer::OnZoneEnter(Node& other) {
   StackingManager* stack = other.GetComponent<StackingManager>();
   if (!stack) return;
   produceRoutine_.Stop();
-  produceRoutine_ = StartRoutine(ProduceRoutine(*stack));
+  produceRoutine_ = StartRoutine(ProduceRoutine(stack));
   enterPlayer_ = true;
   PlayerPrefsManager::Instance(GetWorld()).SetBool(storedKey_, true);
 }
@@ -49,19 +51,21 @@ Stackable* StackableProducer::MakeItem() {
   return item.GetComponent<Stackable>();
 }
 
-Routine StackableProducer::ProduceRoutine(StackingManager& stack) {
-  while (true) {
-    if (stack.HasCapacity()) {
-      if (Stackable* item = MakeItem()) stack.AddStackable(*item);
+// A carrier destroyed in the zone never reports its exit; its handle ends the service instead.
+Routine StackableProducer::ProduceRoutine(Handle<StackingManager> carrier) {
+  while (StackingManager* stack = carrier.Get()) {
+    if (stack->HasCapacity()) {
+      if (Stackable* item = MakeItem()) stack->AddStackable(*item);
       co_await Seconds{kProduceSeconds};
     }
     co_await NextFrame{};
   }
 }
 
-Routine StackableProducer::CanGiveStackable(StackingManager& targetStackingManager) {
-  while (targetStackingManager.HasCapacity()) {
-    if (Stackable* item = MakeItem()) targetStackingManager.AddStackable(*item);
+Routine StackableProducer::CanGiveStackable(Handle<StackingManager> targetStackingManager) {
+  while (StackingManager* stack = targetStackingManager.Get()) {
+    if (!stack->HasCapacity()) break;
+    if (Stackable* item = MakeItem()) stack->AddStackable(*item);
     co_await Seconds{kProduceSeconds};
   }
 }

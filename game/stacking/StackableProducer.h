@@ -21,8 +21,9 @@ public:
   bool EnterPlayer() const { return enterPlayer_; }
 
   // Gives items to a stack without it entering the zone: one now and one every 0.3 s while the
-  // stack has room; ends as soon as it has none. Run it as a routine of this producer.
-  Routine CanGiveStackable(StackingManager& targetStackingManager);
+  // stack has room; ends as soon as it has none, or is destroyed. Run it as a routine of this
+  // producer.
+  Routine CanGiveStackable(Handle<StackingManager> targetStackingManager);
 
   void OnCreate() override;
   void OnFirstFrame() override;
@@ -36,7 +37,7 @@ public:
 
 private:
   static std::string CheckData(const StackableProducer& producer);
-  Routine ProduceRoutine(StackingManager& stack);
+  Routine ProduceRoutine(Handle<StackingManager> carrier);
   Stackable* MakeItem();
 
   std::string storedKey_;  // "Producer_" + producerStr

@@ -22,17 +22,18 @@ void StackableTrashGrabber_Physics::OnZoneEnter(Node& other) {
   StackingManager* stack = other.GetComponent<StackingManager>();
   if (!stack) return;
   grabRoutine_.Stop();
-  grabRoutine_ = StartRoutine(GrabRoutine(*stack));
+  grabRoutine_ = StartRoutine(GrabRoutine(stack));
 }
 
 void StackableTrashGrabber_Physics::OnZoneExit(Node& other) {
   if (other.GetComponent<StackingManager>()) grabRoutine_.Stop();
 }
 
-Routine StackableTrashGrabber_Physics::GrabRoutine(StackingManager& stack) {
-  while (true) {
+// A carrier destroyed in the zone never reports its exit; its handle ends the emptying instead.
+Routine StackableTrashGrabber_Physics::GrabRoutine(Handle<StackingManager> carrier) {
+  while (StackingManager* stack = carrier.Get()) {
     Stackable* item = nullptr;
-    if (stack.GetLastStackable(item)) {
+    if (stack->GetLastStackable(item)) {
       m_StackingManager->AddStackable(*item);
       co_await Seconds{kTakeSeconds};
     }

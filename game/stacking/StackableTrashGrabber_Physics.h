@@ -23,7 +23,7 @@ public:
 
 private:
   static std::string CheckData(const StackableTrashGrabber_Physics& grabber);
-  Routine GrabRoutine(StackingManager& stack);
+  Routine GrabRoutine(Handle<StackingManager> carrier);
 
   RoutineHandle grabRoutine_;
 };

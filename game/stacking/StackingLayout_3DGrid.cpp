@@ -4,6 +4,7 @@
 
 #include "game/stacking/Stackable.h"
 #include "game/stacking/StackingManager.h"
+#include "platform/core/DesignerLimits.h"
 #include "platform/core/World.h"
 
 namespace airport {
@@ -20,26 +21,31 @@ void StackingLayout_3DGrid::Describe(TypeBuilder<StackingLayout_3DGrid>& t) {
   t.Field<&StackingLayout_3DGrid::_colCount>("_colCount");
   t.Field<&StackingLayout_3DGrid::_rowCount>("_rowCount");
   t.Field<&StackingLayout_3DGrid::MaxLayerCount>("MaxLayerCount");
+  t.Value<&StackingLayout_3DGrid::cellIndex>("cellIndex");
+  t.Value<&StackingLayout_3DGrid::lastRotation>("lastRotation");
   t.Check(&StackingLayout_3DGrid::CheckData);
 }
 
 std::string StackingLayout_3DGrid::CheckData(const StackingLayout_3DGrid& grid) {
   if (!grid.m_StackingManager) return "m_StackingManager: the pile's stack must be set";
   if (!grid.stackTf) return "stackTf: the pile's origin must be set";
-  if (grid._colCount < 1) return "_colCount: must be at least 1";
-  if (grid._rowCount < 1) return "_rowCount: must be at least 1";
+  // A layer's cells are counted in an int.
+  if (std::string problem = CheckRange("_colCount", grid._colCount, 1, kMaxCellsAlong); !problem.empty()) return problem;
+  if (std::string problem = CheckRange("_rowCount", grid._rowCount, 1, kMaxCellsAlong); !problem.empty()) return problem;
   if (grid.MaxLayerCount < -1) return "MaxLayerCount: -1 (no limit) or a layer index from 0";
+  using designer_limits::kDistance;
+  for (int axis = 0; axis < 3; ++axis)
+    if (std::string problem = CheckRange("_cellSize", grid._cellSize[axis], -kDistance, kDistance); !problem.empty())
+      return problem;
   return "";
 }
 
 void StackingLayout_3DGrid::OnCreate() {
-  m_StackingManager->StackableAddEvent.Subscribe<&StackingLayout_3DGrid::OnStackableAdded>(this);
-  m_StackingManager->StackableRemoveEvent.Subscribe<&StackingLayout_3DGrid::OnStackableRemoved>(this);
+  stackableAdded_ = m_StackingManager->StackableAddEvent.Connect<&StackingLayout_3DGrid::OnStackableAdded>(this);
+  stackableRemoved_ = m_StackingManager->StackableRemoveEvent.Connect<&StackingLayout_3DGrid::OnStackableRemoved>(this);
 }
 
 void StackingLayout_3DGrid::OnDestroyed() {
-  m_StackingManager->StackableAddEvent.Unsubscribe<&StackingLayout_3DGrid::OnStackableAdded>(this);
-  m_StackingManager->StackableRemoveEvent.Unsubscribe<&StackingLayout_3DGrid::OnStackableRemoved>(this);
   flights_.StopAll();
 }
 

@@ -8,6 +8,7 @@
 
 #include "game/stacking/Flight.h"
 #include "platform/core/Component.h"
+#include "platform/core/Event.h"
 
 namespace airport {
 
@@ -40,6 +41,7 @@ public:
   int _colCount = 1;
   int _rowCount = 1;
   int MaxLayerCount = -1;  // the highest layer index used; -1: no limit
+  static constexpr int kMaxCellsAlong = 1000;  // columns, and rows
 
 private:
   static std::string CheckData(const StackingLayout_3DGrid& grid);
@@ -54,6 +56,8 @@ private:
   int cellIndex = 0;
   glm::quat lastRotation{1.0f, 0.0f, 0.0f, 0.0f};
   FlightSet flights_;
+  Connection stackableAdded_;
+  Connection stackableRemoved_;
 };
 
 }  // namespace airport

@@ -5,6 +5,7 @@
 #include "game/stacking/Flight.h"
 #include "game/stacking/Stackable.h"
 #include "game/stacking/StackingManager.h"
+#include "platform/core/DesignerLimits.h"
 #include "platform/core/World.h"
 #include "platform/physics/Collider.h"
 
@@ -24,6 +25,7 @@ void StackingLayout_Cash::Describe(TypeBuilder<StackingLayout_Cash>& t) {
   t.Field<&StackingLayout_Cash::m_StackingManager>("m_StackingManager");
   t.Field<&StackingLayout_Cash::stackTf>("stackTf");
   t.Field<&StackingLayout_Cash::RandomFloatList>("RandomFloatList");
+  t.Operation<&StackingLayout_Cash::StartStackableUpAnimation>("StackableUpAnimation");
   t.Check(&StackingLayout_Cash::CheckData);
 }
 
@@ -32,18 +34,14 @@ std::string StackingLayout_Cash::CheckData(const StackingLayout_Cash& cash) {
   if (!cash.stackTf) return "stackTf: the collecting point must be set";
   if (cash.RandomFloatList.empty()) return "RandomFloatList: needs at least one duration";
   for (const float seconds : cash.RandomFloatList)
-    if (!(seconds >= 0.0f)) return "RandomFloatList: durations must not be negative";
+    if (std::string problem = CheckRange("RandomFloatList", seconds, 0.0f, designer_limits::kSeconds); !problem.empty())
+      return problem;
   return "";
 }
 
 void StackingLayout_Cash::OnCreate() {
-  m_StackingManager->StackableAddEvent.Subscribe<&StackingLayout_Cash::OnStackableAdded>(this);
-  m_StackingManager->StackableRemoveEvent.Subscribe<&StackingLayout_Cash::OnStackableRemoved>(this);
-}
-
-void StackingLayout_Cash::OnDestroyed() {
-  m_StackingManager->StackableAddEvent.Unsubscribe<&StackingLayout_Cash::OnStackableAdded>(this);
-  m_StackingManager->StackableRemoveEvent.Unsubscribe<&StackingLayout_Cash::OnStackableRemoved>(this);
+  stackableAdded_ = m_StackingManager->StackableAddEvent.Connect<&StackingLayout_Cash::OnStackableAdded>(this);
+  stackableRemoved_ = m_StackingManager->StackableRemoveEvent.Connect<&StackingLayout_Cash::OnStackableRemoved>(this);
 }
 
 void StackingLayout_Cash::OnStackableAdded(Stackable& stackable) {

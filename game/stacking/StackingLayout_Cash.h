@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "platform/core/Component.h"
+#include "platform/core/Event.h"
 
 namespace airport {
 
@@ -23,7 +24,6 @@ public:
   void StartStackableUpAnimation(Stackable& stackable);
 
   void OnCreate() override;
-  void OnDestroyed() override;
 
   // --- designer data ---
   Curve animationCurveUp;
@@ -39,6 +39,8 @@ private:
   void OnStackableRemoved(Stackable& stackable);
   Routine StackableUpAnimation(Stackable& stackable);
   Routine CollectFlight(Stackable& stackable);
+  Connection stackableAdded_;
+  Connection stackableRemoved_;
 };
 
 }  // namespace airport

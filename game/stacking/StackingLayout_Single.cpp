@@ -15,6 +15,8 @@ void StackingLayout_Single::Describe(TypeBuilder<StackingLayout_Single>& t) {
   t.Field<&StackingLayout_Single::_animationCurve>("_animationCurve");
   t.Field<&StackingLayout_Single::m_StackingManager>("m_StackingManager");
   t.Field<&StackingLayout_Single::stackTransform>("stackTransform");
+  t.Value<&StackingLayout_Single::lastPosition>("lastPosition");
+  t.Value<&StackingLayout_Single::lastRotation>("lastRotation");
   t.Check(&StackingLayout_Single::CheckData);
 }
 
@@ -25,13 +27,11 @@ std::string StackingLayout_Single::CheckData(const StackingLayout_Single& column
 }
 
 void StackingLayout_Single::OnCreate() {
-  m_StackingManager->StackableAddEvent.Subscribe<&StackingLayout_Single::OnStackableAdded>(this);
-  m_StackingManager->StackableRemoveEvent.Subscribe<&StackingLayout_Single::OnStackableRemoved>(this);
+  stackableAdded_ = m_StackingManager->StackableAddEvent.Connect<&StackingLayout_Single::OnStackableAdded>(this);
+  stackableRemoved_ = m_StackingManager->StackableRemoveEvent.Connect<&StackingLayout_Single::OnStackableRemoved>(this);
 }
 
 void StackingLayout_Single::OnDestroyed() {
-  m_StackingManager->StackableAddEvent.Unsubscribe<&StackingLayout_Single::OnStackableAdded>(this);
-  m_StackingManager->StackableRemoveEvent.Unsubscribe<&StackingLayout_Single::OnStackableRemoved>(this);
   flights_.StopAll();
 }
 

@@ -7,6 +7,7 @@
 
 #include "game/stacking/Flight.h"
 #include "platform/core/Component.h"
+#include "platform/core/Event.h"
 
 namespace airport {
 
@@ -38,6 +39,8 @@ private:
   glm::vec3 lastPosition{0.0f};  // the next slot's offset from the base
   glm::quat lastRotation{1.0f, 0.0f, 0.0f, 0.0f};
   FlightSet flights_;
+  Connection stackableAdded_;
+  Connection stackableRemoved_;
 };
 
 }  // namespace airport

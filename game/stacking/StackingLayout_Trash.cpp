@@ -24,11 +24,10 @@ std::string StackingLayout_Trash::CheckData(const StackingLayout_Trash& bin) {
 }
 
 void StackingLayout_Trash::OnCreate() {
-  m_StackingManager->StackableAddEvent.Subscribe<&StackingLayout_Trash::OnStackableAdded>(this);
+  stackableAdded_ = m_StackingManager->StackableAddEvent.Connect<&StackingLayout_Trash::OnStackableAdded>(this);
 }
 
 void StackingLayout_Trash::OnDestroyed() {
-  m_StackingManager->StackableAddEvent.Unsubscribe<&StackingLayout_Trash::OnStackableAdded>(this);
   flights_.StopAll();
 }
 

@@ -4,6 +4,7 @@
 
 #include "game/stacking/Flight.h"
 #include "platform/core/Component.h"
+#include "platform/core/Event.h"
 
 namespace airport {
 
@@ -30,6 +31,7 @@ private:
   Routine BinFlight(Stackable& stackable);
 
   FlightSet flights_;
+  Connection stackableAdded_;
 };
 
 }  // namespace airport

@@ -4,6 +4,7 @@
 
 #include "game/frame/PlayerPrefsManager.h"
 #include "game/stacking/Stackable.h"
+#include "platform/core/DesignerLimits.h"
 #include "platform/core/World.h"
 
 namespace airport {
@@ -16,13 +17,20 @@ void StackingManager::Describe(TypeBuilder<StackingManager>& t) {
   t.Field<&StackingManager::stackKey>("stackKey");
   t.Field<&StackingManager::_capacity>("_capacity");
   t.Field<&StackingManager::_stackableList>("_stackableList");
+  t.Value<&StackingManager::IsBusy>("IsBusy");
+  t.Value<&StackingManager::ItemCount>("ItemCount");
+  t.Value<&StackingManager::HasCapacity>("HasCapacity");
+  t.Value<&StackingManager::HasItem>("HasItem");
+  t.Operation<&StackingManager::AddStackable>("AddStackable");
+  t.Operation<&StackingManager::RemoveStackable>("RemoveStackable");
+  t.Operation<&StackingManager::UpgradeCapacity>("UpgradeCapacity");
   t.Check(&StackingManager::CheckData);
 }
 
 std::string StackingManager::CheckData(const StackingManager& stack) {
   for (const Stackable* item : stack._stackableList)
     if (!item) return "_stackableList: every entry must name an item";
-  return "";
+  return CheckRange("_capacity", stack._capacity, 0, designer_limits::kCount);
 }
 
 void StackingManager::OnCreate() {

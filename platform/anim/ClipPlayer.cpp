@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "platform/core/World.h"
+#include "platform/core/DesignerLimits.h"
 
 namespace airport {
 
@@ -39,6 +40,9 @@ std::string CheckKeys(const std::vector<Vec3Key>& keys, float length, const std:
 void ClipPlayer::Describe(TypeBuilder<ClipPlayer>& t) {
   t.Field<&ClipPlayer::clips>("clips");
   t.Field<&ClipPlayer::target>("target");
+  t.Field<&ClipPlayer::playOnEnable>("playOnEnable");
+  t.Operation<&ClipPlayer::Play>("Play");
+  t.Operation<static_cast<void (ClipPlayer::*)()>(&ClipPlayer::Stop)>("Stop");
   t.Check(&ClipPlayer::CheckData);
 }
 
@@ -49,7 +53,8 @@ std::string ClipPlayer::CheckData(const ClipPlayer& player) {
     if (clip.name.empty()) return where + ".name: a clip needs a name";
     for (std::size_t j = 0; j < i; ++j)
       if (player.clips[j].name == clip.name) return where + ".name: \"" + clip.name + "\" is used twice";
-    if (!(clip.length > 0.0f)) return where + ".length: must be above 0";
+    if (std::string problem = CheckAboveZero(where + ".length", clip.length, designer_limits::kSeconds); !problem.empty())
+      return problem;
     for (const auto& [keys, name] : {std::pair{&clip.positionKeys, ".positionKeys"},
                                      std::pair{&clip.rotationKeys, ".rotationKeys"},
                                      std::pair{&clip.scaleKeys, ".scaleKeys"}}) {
@@ -57,7 +62,15 @@ std::string ClipPlayer::CheckData(const ClipPlayer& player) {
       if (!problem.empty()) return problem;
     }
   }
+  if (!player.playOnEnable.empty() && player.Find(player.playOnEnable) < 0)
+    return "playOnEnable: no clip is named \"" + player.playOnEnable + "\"";
   return "";
+}
+
+void ClipPlayer::OnEnabled() {
+  if (playOnEnable.empty()) return;
+  states_.clear();  // from its start, each time
+  Play(playOnEnable);
 }
 
 int ClipPlayer::Find(std::string_view name) const {
@@ -85,6 +98,12 @@ void ClipPlayer::PlayQueued(std::string_view name, float fadeLength) {
 }
 
 void ClipPlayer::Stop() { states_.clear(); }
+
+void ClipPlayer::Stop(std::string_view name) {
+  const int clip = Find(name);
+  std::erase_if(states_, [clip](const State& s) { return s.clip == clip && !s.queued; });
+  StartQueued();
+}
 
 bool ClipPlayer::IsPlaying(std::string_view name) const {
   const int clip = Find(name);

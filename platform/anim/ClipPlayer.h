@@ -60,14 +60,20 @@ public:
   void PlayQueued(std::string_view name, float fadeLength = 0.3f);
   // Stops every clip, queued ones too; the target stays as it is.
   void Stop();
+  // Stops the named clip where it plays, leaving the others; what was queued behind it may start.
+  void Stop(std::string_view name);
   bool IsPlaying(std::string_view name) const;
   bool IsPlaying() const;
 
+  void OnEnabled() override;
   void OnFrame() override;
 
   // --- designer data ---
   std::vector<AnimationClip> clips;
   Node* target = nullptr;
+  // A clip that plays from its start whenever the player becomes active and enabled (a lid, a
+  // blade, a bounce that runs while its object is shown); empty: none.
+  std::string playOnEnable;
 
 private:
   struct State {

@@ -6,6 +6,7 @@
 
 #include "platform/camera/Camera.h"
 #include "platform/core/World.h"
+#include "platform/core/DesignerLimits.h"
 
 namespace airport {
 
@@ -15,8 +16,7 @@ void CameraBrain::Describe(TypeBuilder<CameraBrain>& t) {
 }
 
 std::string CameraBrain::CheckData(const CameraBrain& brain) {
-  if (brain.blendTime < 0.0f) return "blendTime: must not be below 0";
-  return "";
+  return CheckRange("blendTime", brain.blendTime, 0.0f, designer_limits::kSeconds);
 }
 
 void CameraBrain::OnEnabled() {

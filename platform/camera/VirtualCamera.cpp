@@ -6,6 +6,7 @@
 
 #include "platform/camera/CameraBrain.h"
 #include "platform/core/World.h"
+#include "platform/core/DesignerLimits.h"
 
 namespace airport {
 
@@ -21,6 +22,12 @@ void VirtualCamera::Describe(TypeBuilder<VirtualCamera>& t) {
 
 std::string VirtualCamera::CheckData(const VirtualCamera& camera) {
   if (camera.fieldOfView <= 1.0f || camera.fieldOfView >= 179.0f) return "fieldOfView: must lie between 1 and 179 degrees";
+  // Further off, the camera sees nothing of the airport.
+  using designer_limits::kDistance;
+  for (const auto& [offset, name] :
+       {std::pair{&camera.followOffset, "followOffset"}, std::pair{&camera.lookAtOffset, "lookAtOffset"}})
+    for (int axis = 0; axis < 3; ++axis)
+      if (std::string problem = CheckRange(name, (*offset)[axis], -kDistance, kDistance); !problem.empty()) return problem;
   return "";
 }
 

@@ -3,6 +3,7 @@
 #include <memory>
 #include <type_traits>
 
+#include "platform/core/Handle.h"
 #include "platform/core/Node.h"
 #include "platform/core/Reflection.h"
 #include "platform/core/Routine.h"
@@ -102,6 +103,11 @@ const ComponentType& ComponentTypeOf() {
 template <typename T>
 void ComponentRegistry::Register() {
   Add(ComponentTypeOf<T>());
+}
+
+template <typename T>
+Handle<T>::Handle(T* component) : component_(component) {
+  if (component) node_ = NodeHandle(&component->GetNode());
 }
 
 // --- Node's component templates ---

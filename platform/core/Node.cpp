@@ -52,7 +52,11 @@ void Node::RefreshActiveInHierarchy() {
 // --- hierarchy ---
 
 void Node::SetParent(Node* parent, bool keepWorldTransform) {
-  if (parent == parent_ || parent == this || (parent && parent->IsDescendantOf(*this))) return;
+  if (parent == parent_) return;
+  if (parent == this || (parent && parent->IsDescendantOf(*this))) {
+    world_->Log().Write("Node::SetParent: refused, " + parent->Path() + " under " + Path() + " would make a cycle");
+    return;
+  }
   const glm::vec3 position = Position();
   const glm::quat rotation = Rotation();
   const glm::vec3 scale = LossyScale();
@@ -161,6 +165,21 @@ void Node::LookAt(const glm::vec3& target, const glm::vec3& up) {
   const glm::vec3 forward = target - Position();
   if (glm::dot(forward, forward) < 1e-12f) return;
   SetRotation(LookRotation(forward, up));
+}
+
+// --- handles ---
+
+NodeHandle::NodeHandle(const Node* node) {
+  if (!node) return;
+  world_ = node->world_;
+  slot_ = node->handleSlot_;
+  generation_ = world_->handleSlots_[slot_].generation;
+}
+
+Node* NodeHandle::Get() const {
+  if (!world_) return nullptr;
+  const World::HandleSlot& s = world_->handleSlots_[slot_];
+  return s.generation == generation_ && !s.node->destroyed_ ? s.node : nullptr;
 }
 
 // --- components ---

@@ -4,6 +4,7 @@
 #include <glm/mat4x4.hpp>
 #include <glm/vec3.hpp>
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -48,7 +49,8 @@ public:
   Node* FindChild(std::string_view name) const;
   bool IsDescendantOf(const Node& ancestor) const;
   // Moves the node under another parent (or to the root with null), keeping its world position,
-  // rotation and scale unless told otherwise.
+  // rotation and scale unless told otherwise. A parent that is the node itself or one of its
+  // descendants would make a cycle: refused, with a line in the world's log.
   void SetParent(Node* parent, bool keepWorldTransform = true);
 
   // --- transform (local) ---
@@ -93,6 +95,7 @@ public:
 
 private:
   friend class World;
+  friend class NodeHandle;
   Node(World& world, std::string name);
 
   Component& Attach(std::unique_ptr<Component> component, const ComponentType& type);
@@ -120,7 +123,8 @@ private:
   bool live_ = false;
   bool template_ = false;
   bool destroyed_ = false;
-  std::size_t storeIndex_ = 0;  // where the World keeps it
+  std::size_t storeIndex_ = 0;     // where the World keeps it
+  std::uint32_t handleSlot_ = 0;   // what its handles look up
 };
 
 // Rotation helpers in degrees, in the scene's convention (y up, +z forward, +x right; a positive

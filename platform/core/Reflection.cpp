@@ -10,6 +10,12 @@ const FieldInfo* ComponentType::FindField(std::string_view n) const {
   return nullptr;
 }
 
+const ValueInfo* ComponentType::FindValue(std::string_view n) const {
+  for (const ValueInfo& v : values)
+    if (v.name == n) return &v;
+  return nullptr;
+}
+
 const OperationInfo* ComponentType::FindOperation(std::string_view n) const {
   for (const OperationInfo& o : operations)
     if (o.name == n) return &o;
@@ -18,7 +24,7 @@ const OperationInfo* ComponentType::FindOperation(std::string_view n) const {
 
 void ActionList::Invoke() const {
   for (const Action& a : entries_)
-    if (a.target && a.operation) a.operation->invoke(*a.target, a.componentArgument, a.nodeArgument);
+    if (a.target && a.operation) a.operation->invoke(*a.target, a.argument);
 }
 
 namespace {
@@ -43,8 +49,8 @@ void RemapValue(const ValueType& type, void* value, const std::unordered_map<con
     case ValueKind::Actions:
       for (Action& a : static_cast<ActionList*>(value)->Entries()) {
         Remap(a.target, map);
-        Remap(a.componentArgument, map);
-        Remap(a.nodeArgument, map);
+        if (Component** component = std::get_if<Component*>(&a.argument)) Remap(*component, map);
+        if (Node** node = std::get_if<Node*>(&a.argument)) Remap(*node, map);
       }
       break;
     case ValueKind::List:

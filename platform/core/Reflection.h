@@ -1,20 +1,27 @@
 #pragma once
 
 // What the platform knows of the game's component types: each type declares its designer-set
-// fields and its operations once, and that one declaration serves loading a scene, checking it,
-// copying templates, inspecting values and running designer-set actions.
+// fields, the run-time state worth inspecting and its operations once, and that one declaration
+// serves loading a scene, checking it, copying templates, inspecting values (--watch) and running
+// designer-set actions and tool calls (--call).
 //
 //   class Lamp : public Component {
 //   public:
 //     static void Describe(TypeBuilder<Lamp>& t) {
-//       t.Field<&Lamp::_brightness>("_brightness");
+//       t.Field<&Lamp::_brightness>("_brightness");  // designer data: loaded, copied, inspected
 //       t.Field<&Lamp::m_Switch>("m_Switch");
-//       t.Operation<&Lamp::TurnOn>("TurnOn");
+//       t.Value<&Lamp::IsLit>("IsLit");              // run-time state: inspected only
+//       t.Value<&Lamp::Hours>("Hours");              // a const getter works the same way
+//       t.Operation<&Lamp::TurnOn>("TurnOn");        // no argument
+//       t.Operation<&Lamp::Dim>("Dim");              // one number, text or reference argument
 //     }
 //   private:
 //     float _brightness = 1.0f;
 //     Switch* m_Switch = nullptr;
+//     bool IsLit = false;
+//     float Hours() const;
 //     void TurnOn();
+//     void Dim(float amount);
 //   };
 //   static constexpr const char* kTypeName = "Lamp";  (in the class)
 //   registry.Register<Lamp>();
@@ -28,18 +35,23 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <new>
 #include <string>
 #include <string_view>
+#include <tuple>
 #include <type_traits>
 #include <unordered_map>
+#include <variant>
 #include <vector>
 
 #include "platform/core/Curve.h"
+#include "platform/core/Handle.h"
 
 namespace airport {
 
 class Component;
 class Node;
+class Routine;
 struct ComponentType;
 
 // A reference to a template node (a passenger, an item, a car, a star) that the game makes copies of.
@@ -93,12 +105,32 @@ struct FieldInfo {
   void* (*access)(void* owner);
 };
 
-// An operation that designer-set action lists and buttons can name: no argument, or one
-// reference argument (a component of a given type, or a node).
+// Room for a value that a getter hands back by value (a flag, a number, a vector, a pointer), so
+// that reading it allocates nothing.
+struct ValueScratch {
+  alignas(16) unsigned char bytes[32];
+};
+
+// A value the inspection tools can read: a designer-set field, or run-time state declared with
+// TypeBuilder::Value (a member or a const getter). Never written through this.
+struct ValueInfo {
+  std::string name;
+  const ValueType* type;
+  // The value's address: the member itself, or `scratch` holding what the getter returned.
+  const void* (*read)(const Component& component, ValueScratch& scratch);
+};
+
+// The argument an operation is given: none, a whole number, a number, a text, a node or a component.
+using OperationArgument = std::variant<std::monostate, int, float, std::string, Node*, Component*>;
+
+// An operation that designer-set action lists, buttons and --call can name: no argument, or one
+// whole number, number, text, node or component of a given type. An operation that returns a
+// routine runs it as a routine of the target component.
 struct OperationInfo {
   std::string name;
-  const ValueType* argument = nullptr;  // null: no argument; else a NodeRef or ComponentRef type
-  void (*invoke)(Component& target, Component* componentArgument, Node* nodeArgument) = nullptr;
+  const ValueType* argument = nullptr;  // null: no argument; else an Int, Float, String, NodeRef or ComponentRef type
+  // `argument` holds the alternative that the argument's type names (a component that passes its castTo).
+  void (*invoke)(Component& target, const OperationArgument& argument) = nullptr;
 };
 
 // One entry of a designer-set action list: a target component, one of its operations, and the
@@ -106,8 +138,7 @@ struct OperationInfo {
 struct Action {
   Component* target = nullptr;
   const OperationInfo* operation = nullptr;
-  Component* componentArgument = nullptr;
-  Node* nodeArgument = nullptr;
+  OperationArgument argument{};
 };
 
 // A designer-set event: the game invokes it, the scene chose what it calls.
@@ -163,6 +194,62 @@ void* AccessComponentMember(void* component) {
 
 template <typename T> struct MemberOf;
 template <typename C, typename M> struct MemberOf<M C::*> { using Class = C; using Type = M; };
+
+// A member function's result and arguments.
+template <typename T> struct MethodOf;
+template <typename R, typename C, bool NE, typename... A>
+struct MethodOf<R (C::*)(A...) noexcept(NE)> {
+  using Result = R;
+  using Arguments = std::tuple<A...>;
+  static constexpr bool kConst = false;
+};
+template <typename R, typename C, bool NE, typename... A>
+struct MethodOf<R (C::*)(A...) const noexcept(NE)> {
+  using Result = R;
+  using Arguments = std::tuple<A...>;
+  static constexpr bool kConst = true;
+};
+
+// How an operation's parameter is given: `Stored` is the value type that names its kind (int, float,
+// std::string, Node* or a component pointer), `From` hands the stored argument to the parameter.
+template <typename P>
+struct OperationParameter {
+  using Plain = std::remove_cvref_t<P>;
+  static constexpr bool kText = std::is_same_v<Plain, std::string> || std::is_same_v<Plain, std::string_view>;
+  static constexpr bool kNodeOrComponent =
+      std::is_same_v<std::remove_cv_t<std::remove_pointer_t<Plain>>, Node> ||
+      std::is_base_of_v<Component, std::remove_cv_t<std::remove_pointer_t<Plain>>>;
+  static_assert(std::is_same_v<Plain, int> || std::is_same_v<Plain, float> || kText || kNodeOrComponent,
+                "an operation takes a whole number, a number, a text, a node or a component");
+  using Target = std::remove_cv_t<std::remove_pointer_t<Plain>>;
+  using Stored = std::conditional_t<kText, std::string, std::conditional_t<kNodeOrComponent, Target*, Plain>>;
+
+  static decltype(auto) From(const OperationArgument& argument) {
+    if constexpr (kText) {
+      return std::get<std::string>(argument);
+    } else if constexpr (std::is_same_v<Target, Node>) {
+      Node* node = std::get<Node*>(argument);
+      if constexpr (std::is_pointer_v<Plain>) return node; else return static_cast<P>(*node);
+    } else if constexpr (kNodeOrComponent) {
+      Target* component = static_cast<Target*>(std::get<Component*>(argument));
+      if constexpr (std::is_pointer_v<Plain>) return component; else return static_cast<P>(*component);
+    } else {
+      return std::get<Plain>(argument);
+    }
+  }
+};
+
+// A component that the operation keeps across waits comes as a handle (a routine's parameter).
+template <typename T>
+struct OperationParameter<Handle<T>> {
+  static_assert(std::is_base_of_v<Component, T>, "a handle parameter names a component type");
+  static constexpr bool kText = false;
+  using Target = T;
+  using Stored = T*;
+  static Handle<T> From(const OperationArgument& argument) {
+    return Handle<T>(static_cast<T*>(std::get<Component*>(argument)));
+  }
+};
 
 template <typename T>
 ValueType MakeValueType();
@@ -261,6 +348,8 @@ struct ComponentType {
   std::unique_ptr<Component> (*create)() = nullptr;
   Component* (*cast)(Component*) = nullptr;  // the component as this type, or null
   std::vector<FieldInfo> fields;
+  // What the inspection tools read: every field, then the declared run-time state, in order.
+  std::vector<ValueInfo> values;
   std::vector<OperationInfo> operations;
   // Preconditions on designer data; returns an empty text when the data is sound, else a message
   // naming the field.
@@ -268,34 +357,114 @@ struct ComponentType {
   std::uint32_t callbacks = 0;  // which lifecycle calls the type overrides (see Component)
 
   const FieldInfo* FindField(std::string_view n) const;
+  const ValueInfo* FindValue(std::string_view n) const;
   const OperationInfo* FindOperation(std::string_view n) const;
 };
+
+namespace detail {
+template <auto Member, typename Owner>
+const void* ReadMember(const Component& component, ValueScratch&) {
+  return &(static_cast<const Owner&>(component).*Member);
+}
+
+template <typename T> struct IsHandle : std::false_type {};
+template <> struct IsHandle<NodeHandle> : std::true_type { using Target = Node; };
+template <typename C> struct IsHandle<Handle<C>> : std::true_type { using Target = C; };
+
+template <auto Member, typename Owner>
+const void* ReadHandle(const Component& component, ValueScratch& scratch) {
+  using Target = typename IsHandle<typename MemberOf<decltype(Member)>::Type>::Target;
+  return ::new (static_cast<void*>(scratch.bytes)) Target*((static_cast<const Owner&>(component).*Member).Get());
+}
+
+template <auto Getter, typename Owner>
+const void* ReadGetter(const Component& component, ValueScratch& scratch) {
+  using R = typename MethodOf<decltype(Getter)>::Result;
+  if constexpr (std::is_reference_v<R>) {
+    return &(static_cast<const Owner&>(component).*Getter)();
+  } else {
+    static_assert(std::is_trivially_copyable_v<R> && std::is_trivially_destructible_v<R> &&
+                      sizeof(R) <= sizeof(ValueScratch) && alignof(R) <= alignof(ValueScratch),
+                  "a getter returns a plain value (a flag, a number, a vector, a pointer) or a reference");
+    return ::new (static_cast<void*>(scratch.bytes)) R((static_cast<const Owner&>(component).*Getter)());
+  }
+}
+
+template <auto Method, typename Owner>
+void InvokeOperation(Component& component, const OperationArgument& argument) {
+  using Traits = MethodOf<decltype(Method)>;
+  Owner& self = static_cast<Owner&>(component);
+  if constexpr (std::tuple_size_v<typename Traits::Arguments> == 0) {
+    if constexpr (std::is_same_v<typename Traits::Result, Routine>)
+      self.StartRoutine((self.*Method)());
+    else
+      (self.*Method)();
+  } else {
+    using Parameter = OperationParameter<std::tuple_element_t<0, typename Traits::Arguments>>;
+    if constexpr (std::is_same_v<typename Traits::Result, Routine>)
+      self.StartRoutine((self.*Method)(Parameter::From(argument)));
+    else
+      (self.*Method)(Parameter::From(argument));
+  }
+}
+}  // namespace detail
 
 template <typename T>
 class TypeBuilder {
 public:
   explicit TypeBuilder(ComponentType& type) : type_(type) {}
 
+  // Designer data: read from scene files, copied with templates, shown by the inspection tools.
   template <auto Member>
   TypeBuilder& Field(std::string name) {
     using M = typename detail::MemberOf<decltype(Member)>::Type;
+    type_.values.push_back(ValueInfo{name, &ValueTypeOf<M>(), &detail::ReadMember<Member, T>});
     type_.fields.push_back(FieldInfo{std::move(name), &ValueTypeOf<M>(), &detail::AccessComponentMember<Member, T>});
     return *this;
   }
 
-  // An operation with no argument, or with one Node* or component pointer argument.
+  // Run-time state that the inspection tools show and nothing else touches: a data member, or a
+  // const member function without arguments.
+  template <auto Member>
+  TypeBuilder& Value(std::string name) {
+    if constexpr (std::is_member_function_pointer_v<decltype(Member)>) {
+      using Traits = detail::MethodOf<decltype(Member)>;
+      static_assert(Traits::kConst && std::tuple_size_v<typename Traits::Arguments> == 0,
+                    "a value is a data member or a const getter without arguments");
+      using R = std::remove_cvref_t<typename Traits::Result>;
+      type_.values.push_back(ValueInfo{std::move(name), &ValueTypeOf<R>(), &detail::ReadGetter<Member, T>});
+    } else {
+      using M = typename detail::MemberOf<decltype(Member)>::Type;
+      if constexpr (detail::IsHandle<M>::value) {
+        // A handle reads as what it refers to now: a node or component, or null once it is gone.
+        using Target = typename detail::IsHandle<M>::Target;
+        type_.values.push_back(ValueInfo{std::move(name), &ValueTypeOf<Target*>(), &detail::ReadHandle<Member, T>});
+      } else {
+        type_.values.push_back(ValueInfo{std::move(name), &ValueTypeOf<M>(), &detail::ReadMember<Member, T>});
+      }
+    }
+    return *this;
+  }
+
+  // An operation with no argument or one: a whole number (int), a number (float), a text
+  // (std::string, std::string_view), a node (Node* or Node&) or a component (pointer or reference).
+  // One that returns a Routine runs it on the target; its text, if any, is taken by value.
   template <auto Method>
   TypeBuilder& Operation(std::string name) {
-    OperationInfo op{std::move(name), nullptr, nullptr};
-    if constexpr (std::is_invocable_v<decltype(Method), T&>) {
-      op.invoke = [](Component& c, Component*, Node*) { (static_cast<T&>(c).*Method)(); };
-    } else {
-      using Arg = typename OperationArgument<decltype(Method)>::Type;
-      op.argument = &ValueTypeOf<Arg>();
-      if constexpr (std::is_same_v<Arg, Node*>)
-        op.invoke = [](Component& c, Component*, Node* n) { (static_cast<T&>(c).*Method)(n); };
-      else
-        op.invoke = [](Component& c, Component* a, Node*) { (static_cast<T&>(c).*Method)(static_cast<Arg>(a)); };
+    using Traits = detail::MethodOf<decltype(Method)>;
+    using Arguments = typename Traits::Arguments;
+    static_assert(std::tuple_size_v<Arguments> <= 1, "an operation takes at most one argument");
+    static_assert(std::is_void_v<typename Traits::Result> || std::is_same_v<typename Traits::Result, Routine>,
+                  "an operation returns nothing or a routine");
+    OperationInfo op{std::move(name), nullptr, &detail::InvokeOperation<Method, T>};
+    if constexpr (std::tuple_size_v<Arguments> == 1) {
+      using P = std::tuple_element_t<0, Arguments>;
+      using Parameter = detail::OperationParameter<P>;
+      // A routine outlives the call: it must own its text.
+      static_assert(!(std::is_same_v<typename Traits::Result, Routine> && Parameter::kText &&
+                      !std::is_same_v<P, std::string>),
+                    "a routine operation takes its text as a std::string by value");
+      op.argument = &ValueTypeOf<typename Parameter::Stored>();
     }
     type_.operations.push_back(std::move(op));
     return *this;
@@ -308,8 +477,6 @@ public:
   }
 
 private:
-  template <typename M> struct OperationArgument;
-  template <typename C, typename A> struct OperationArgument<void (C::*)(A)> { using Type = A; };
   ComponentType& type_;
 };
 

@@ -18,6 +18,25 @@ class RoutineOwner;
 //   Routine Blink(Lamp& lamp) {
 //     while (true) { lamp.Toggle(); co_await Seconds{0.5f}; }
 //   }
+//
+// Order of execution (see World.h for the whole frame):
+//   - StartRoutine runs the routine at once, up to its first wait.
+//   - NextFrame, Seconds and WaitUntil resume in the routine step of a later frame than the one
+//     they began in (after every component's OnFrame): Seconds{0} and a condition that already
+//     holds still wait one frame. A condition is tested once per frame.
+//   - EndOfFrame resumes after drawing, at the end of the same frame (of the next one when begun
+//     at the end of a frame).
+//   - In the routine step, plain waits resume first, then timed and condition waits, each kind in
+//     the order its waits began; a routine that stops its own owner's routines
+//     (a state hand-over) runs on to its next wait and is never resumed again.
+//   - Stopping an owner's routines, or destroying its node, ends them at once and frees their
+//     frames, nested ones included.
+//
+// Two rules keep routine frames sound:
+//   - g++ 12 miscompiles a temporary inside a conditional expression in a co_await operand (it is
+//     destroyed twice). Keep co_await operands plain: compute values into named locals first.
+//   - Never make a capturing lambda a coroutine: its captures die before the frame does. And a
+//     reference parameter must outlive every wait: pass what another may destroy as a Handle.
 class Routine {
 public:
   struct promise_type {

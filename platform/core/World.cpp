@@ -32,10 +32,24 @@ World::~World() {
 
 // --- nodes ---
 
+std::uint32_t World::TakeHandleSlot(Node& node) {
+  std::uint32_t slot;
+  if (!freeHandleSlots_.empty()) {
+    slot = freeHandleSlots_.back();
+    freeHandleSlots_.pop_back();
+  } else {
+    slot = static_cast<std::uint32_t>(handleSlots_.size());
+    handleSlots_.emplace_back();
+  }
+  handleSlots_[slot].node = &node;
+  return slot;
+}
+
 Node& World::NewNode(std::string name, Node* parent) {
   auto owned = std::unique_ptr<Node>(new Node(*this, std::move(name)));
   Node& node = *owned;
   node.storeIndex_ = nodes_.size();
+  node.handleSlot_ = TakeHandleSlot(node);
   nodes_.push_back(std::move(owned));
   node.parent_ = parent;
   if (parent) {
@@ -258,6 +272,10 @@ void World::FreeNode(Node& node) {
     std::erase(node.parent_->children_, &node);
   else
     std::erase(node.template_ ? templateRoots_ : roots_, &node);
+  HandleSlot& handle = handleSlots_[node.handleSlot_];
+  handle.node = nullptr;
+  ++handle.generation;  // every handle to the node reads empty from now on, whatever reuses the slot
+  freeHandleSlots_.push_back(node.handleSlot_);
   const std::size_t index = node.storeIndex_;
   if (index + 1 != nodes_.size()) {
     std::swap(nodes_[index], nodes_.back());
@@ -268,22 +286,43 @@ void World::FreeNode(Node& node) {
 
 // --- frame loop ---
 
+void World::AddSystem(WorldSystem& system, SystemOrder order) {
+  if (inFrame_) {
+    log_.Write("World::AddSystem: refused during a frame; add systems before the frame loop runs");
+    return;
+  }
+  for (const SystemEntry& e : systems_)
+    if (e.system == &system) {
+      log_.Write("World::AddSystem: refused, the system is added already");
+      return;
+    }
+  const auto at = std::find_if(systems_.begin(), systems_.end(), [order](const SystemEntry& e) { return e.order > order; });
+  systems_.insert(at, SystemEntry{&system, order});
+}
+
+void World::RemoveSystem(WorldSystem& system) {
+  std::erase_if(systems_, [&system](const SystemEntry& e) { return e.system == &system; });
+}
+
 void World::RunFrame(float unscaledDelta) {
+  inFrame_ = true;
   unscaledDelta_ = unscaledDelta;
-  delta_ = unscaledDelta * timeScale_;
+  // Game time never runs ahead of the physics steps that the frame may hold.
+  const float maxDelta = static_cast<float>(settings_.maxPhysicsStepsPerFrame) * settings_.fixedStep;
+  delta_ = std::min(unscaledDelta * timeScale_, maxDelta);
   time_ += delta_;
   ++frame_;
   routines_.BeginFrame(frame_, time_);
 
-  for (WorldSystem* s : systems_) s->OnFrameBegin();  // 1. input
-  RunFirstFrames();                                   // 2.
-  RunPhysicsSteps();                                  // 3.
+  for (const SystemEntry& e : systems_) e.system->OnFrameBegin();  // 1. input
+  RunFirstFrames();                                                // 2.
+  RunPhysicsSteps();                                               // 3.
 
   for (std::size_t i = 0, n = frameList_.size(); i < n; ++i) {  // 4.
     Component* c = frameList_[i];
     if (c->firstFrameDone_ && c->IsActiveAndEnabled()) c->OnFrame();
   }
-  for (WorldSystem* s : systems_) s->OnFrameUpdate();
+  for (const SystemEntry& e : systems_) e.system->OnFrameUpdate();
 
   routines_.ResumeFrameWaits();  // 5.
 
@@ -292,10 +331,11 @@ void World::RunFrame(float unscaledDelta) {
     if (c->firstFrameDone_ && c->IsActiveAndEnabled()) c->OnLateFrame();
   }
 
-  for (WorldSystem* s : systems_) s->OnDraw();  // 7.
-  routines_.ResumeEndOfFrameWaits();            // 8.
-  if (!destroyed_.empty()) RemoveDestroyed();   // 9.
-  for (WorldSystem* s : systems_) s->OnFrameEnd();
+  for (const SystemEntry& e : systems_) e.system->OnDraw();  // 7.
+  routines_.ResumeEndOfFrameWaits();                         // 8.
+  if (!destroyed_.empty()) RemoveDestroyed();                // 9.
+  for (const SystemEntry& e : systems_) e.system->OnFrameEnd();  // 10.
+  inFrame_ = false;
 }
 
 void World::RunFirstFrames() {
@@ -313,22 +353,19 @@ void World::RunFirstFrames() {
 }
 
 void World::RunPhysicsSteps() {
+  // The frame's game time is capped at maxPhysicsStepsPerFrame steps, so the remainder carried
+  // over is always less than one step and no step is ever dropped.
   const double step = settings_.fixedStep;
   physicsAccumulator_ += delta_;
-  int steps = 0;
   while (physicsAccumulator_ + 1e-9 >= step) {
-    if (steps == settings_.maxPhysicsStepsPerFrame) {
-      physicsAccumulator_ = 0.0;  // too far behind: drop the rest rather than spiral
-      break;
-    }
     physicsAccumulator_ -= step;
-    ++steps;
+    ++physicsSteps_;
     inPhysicsStep_ = true;
     for (std::size_t i = 0, n = physicsList_.size(); i < n; ++i) {
       Component* c = physicsList_[i];
       if (c->firstFrameDone_ && c->IsActiveAndEnabled()) c->OnPhysicsStep();
     }
-    for (WorldSystem* s : systems_) s->OnPhysicsStep(settings_.fixedStep);
+    for (const SystemEntry& e : systems_) e.system->OnPhysicsStep(settings_.fixedStep);
     inPhysicsStep_ = false;
   }
 }

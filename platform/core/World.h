@@ -17,18 +17,60 @@
 #include "platform/core/Random.h"
 #include "platform/core/Routine.h"
 
+// The running scene and its frame loop.
+//
+// Order of execution of one frame (World::RunFrame):
+//   1. the systems' OnFrameBegin: the pointer is sampled (went down / held / went up, position)
+//   2. OnFirstFrame of the components created or enabled since the last frame
+//   3. zero or more physics steps of fixedStep game seconds, as many as the frame's game time
+//      holds (the remainder carries over): each runs the components' OnPhysicsStep, then the
+//      systems' OnPhysicsStep (bodies move, then trigger zones report exits and enters)
+//   4. every active component's OnFrame, then the systems' OnFrameUpdate (navigation)
+//   5. routines whose plain, timed or condition wait is met resume
+//   6. every active component's OnLateFrame (followers, cameras)
+//   7. the systems' OnDraw (the window only)
+//   8. routines waiting for the end of the frame resume
+//   9. nodes destroyed during the frame are removed (OnDisabled, OnDestroyed, memory freed)
+//  10. the systems' OnFrameEnd (the store writes the frame's changes)
+// Creation calls (OnCreate, OnEnabled) run the moment a tree is spawned. Within each moment the
+// systems run in SystemOrder; components in the order they were created.
+//
+//   World world;
+//   Node& lamp = world.CreateNode("Lamp");
+//   lamp.AddComponent<Blinker>();
+//   world.Spawn(lamp);              // OnCreate, OnEnabled now
+//   world.RunFrame(1.0f / 60.0f);   // OnFirstFrame, then the steps above
+//
+// The time scale multiplies the frame's real length into game time; every timed wait, physics
+// step and DeltaTime follows game time.
+
 namespace airport {
 
 // A service of the platform that takes part in the frame (input, physics, navigation, the store).
-// Each call comes at its fixed moment of the frame; see World::RunFrame.
+// Each call comes at its fixed moment of the frame (see the order of execution above).
 class WorldSystem {
 public:
   virtual ~WorldSystem() = default;
-  virtual void OnFrameBegin() {}               // 1. sample input
+  virtual void OnFrameBegin() {}                 // 1. sample input
   virtual void OnPhysicsStep(float /*step*/) {}  // 3. after the components' physics calls
-  virtual void OnFrameUpdate() {}              // 4. after the components' frame calls
-  virtual void OnDraw() {}                     // 7. drawing
-  virtual void OnFrameEnd() {}                 // after 9. (the store writes the frame's changes)
+  virtual void OnFrameUpdate() {}                // 4. after the components' frame calls
+  virtual void OnDraw() {}                       // 7. drawing
+  virtual void OnFrameEnd() {}                   // 10. after removal
+};
+
+// Where a system stands among the others within each moment of a frame: the one place that sets
+// their order. A system is added once, before the frame loop runs.
+enum class SystemOrder {
+  PointerScript,   // feeds a scripted pointer before the pointer samples
+  Pointer,         // samples the pointer
+  Buttons,         // presses interface buttons with the sampled pointer
+  ScheduledCalls,  // the tools' operations at their game time
+  Physics,         // bodies and trigger zones, at every physics step
+  Navigation,      // walking agents, after the components set their destinations
+  Drawing,         // the window
+  Watch,           // the tools read values once everything else has changed them
+  Store,           // writes the frame's changes of progress last
+  Test,            // systems of tests, after all of the game's
 };
 
 namespace detail {
@@ -46,7 +88,10 @@ std::size_t SharedSlot() {
 
 struct WorldSettings {
   float fixedStep = 1.0f / 60.0f;  // physics step, in game seconds
-  int maxPhysicsStepsPerFrame = 8;
+  // A frame advances game time by at most this many physics steps, so that physics and every
+  // timer keep one clock: a longer frame (a slow machine, a high game speed) slows the game down
+  // instead of leaving the bodies and zones behind. 16 covers game speed x5 at 20 frames a second.
+  int maxPhysicsStepsPerFrame = 16;
   std::uint32_t seed = 1;
 };
 
@@ -80,10 +125,13 @@ public:
   // --- frame loop ---
   // Runs one frame whose real length was `unscaledDelta` seconds.
   void RunFrame(float unscaledDelta);
-  void AddSystem(WorldSystem& system) { systems_.push_back(&system); }
-  void RemoveSystem(WorldSystem& system) { std::erase(systems_, &system); }
+  // Refused, with a line in the log, during a frame or for a system already added.
+  void AddSystem(WorldSystem& system, SystemOrder order);
+  void RemoveSystem(WorldSystem& system);
 
   // --- time ---
+  // The game time of the last frame: its real length times the time scale, capped at
+  // maxPhysicsStepsPerFrame physics steps.
   float DeltaTime() const { return inPhysicsStep_ ? settings_.fixedStep : delta_; }
   float UnscaledDeltaTime() const { return unscaledDelta_; }
   double Time() const { return time_; }
@@ -91,6 +139,7 @@ public:
   void SetTimeScale(float scale) { timeScale_ = scale < 0.0f ? 0.0f : scale; }
   float FixedStep() const { return settings_.fixedStep; }
   std::uint64_t FrameCount() const { return frame_; }
+  std::uint64_t PhysicsStepCount() const { return physicsSteps_; }
 
   // --- services ---
   RoutineScheduler& Routines() { return routines_; }
@@ -114,6 +163,7 @@ public:
 private:
   friend class Node;
   friend class Component;
+  friend class NodeHandle;
 
   Node& NewNode(std::string name, Node* parent);
   void Bear(Node& node);
@@ -128,6 +178,7 @@ private:
   void RunPhysicsSteps();
   void RemoveDestroyed();
   void FreeNode(Node& node);
+  std::uint32_t TakeHandleSlot(Node& node);
   void CopyTree(const Node& from, Node& to, std::unordered_map<const void*, void*>& map);
 
   WorldSettings settings_;
@@ -136,6 +187,13 @@ private:
   DebugLog log_;
 
   std::vector<std::unique_ptr<Node>> nodes_;  // every node, live, unborn or template
+  // What node handles look up: a slot per node, its generation bumped when the node is freed.
+  struct HandleSlot {
+    Node* node = nullptr;
+    std::uint32_t generation = 1;
+  };
+  std::vector<HandleSlot> handleSlots_;
+  std::vector<std::uint32_t> freeHandleSlots_;
   std::vector<Node*> roots_;
   std::vector<Node*> templateRoots_;
   std::vector<Node*> destroyed_;
@@ -144,7 +202,12 @@ private:
   std::vector<Component*> physicsList_, frameList_, lateList_;
   bool anyDead_ = false;
 
-  std::vector<WorldSystem*> systems_;
+  struct SystemEntry {
+    WorldSystem* system;
+    SystemOrder order;
+  };
+  std::vector<SystemEntry> systems_;  // sorted by order; equal orders in the order added
+  bool inFrame_ = false;
   std::vector<void*> shared_;  // by detail::SharedSlot
 
   std::uint64_t frame_ = 0;
@@ -153,6 +216,7 @@ private:
   float unscaledDelta_ = 0.0f;
   float timeScale_ = 1.0f;
   double physicsAccumulator_ = 0.0;
+  std::uint64_t physicsSteps_ = 0;
   bool inPhysicsStep_ = false;
 };
 

@@ -8,6 +8,7 @@
 #include <cstdint>
 
 #include "platform/core/World.h"
+#include "platform/core/DesignerLimits.h"
 
 namespace airport {
 
@@ -45,15 +46,23 @@ void ParticleEffect::Describe(TypeBuilder<ParticleEffect>& t) {
 
 std::string ParticleEffect::CheckData(const ParticleEffect& e) {
   auto ordered = [](const FloatRange& r) { return r.min <= r.max; };
-  if (e.duration <= 0.0f) return "duration: must be above 0";
+  if (std::string problem = CheckAboveZero("duration", e.duration, designer_limits::kSeconds); !problem.empty())
+    return problem;
   if (e.maxParticles < 1 || e.maxParticles > 10000) return "maxParticles: must lie in 1..10000";
   if (!ordered(e.emissionRate) || e.emissionRate.min < 0.0f) return "emissionRate: min <= max, not below 0";
+  // The particles owed are counted out one by one each frame, in a float.
+  if (std::string problem = CheckRange("emissionRate.max", e.emissionRate.max, 0.0f, kMostPerSecond); !problem.empty())
+    return problem;
   if (!ordered(e.startLifetime) || e.startLifetime.min <= 0.0f) return "startLifetime: min <= max, above 0";
   if (!ordered(e.startSpeed)) return "startSpeed: min <= max";
   if (!ordered(e.startSize) || e.startSize.min < 0.0f) return "startSize: min <= max, not below 0";
-  if (e.simulationSpeed < 0.0f) return "simulationSpeed: must not be below 0";
-  for (const ParticleBurst& b : e.bursts)
+  if (std::string problem = CheckRange("simulationSpeed", e.simulationSpeed, 0.0f, kFastestSimulation); !problem.empty())
+    return problem;
+  for (const ParticleBurst& b : e.bursts) {
     if (b.count < 0 || b.time < 0.0f) return "bursts: time and count must not be below 0";
+    // More would be let out and dropped one by one.
+    if (std::string problem = CheckRange("bursts.count", b.count, 0, e.maxParticles); !problem.empty()) return problem;
+  }
   return "";
 }
 

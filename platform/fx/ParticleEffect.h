@@ -80,6 +80,8 @@ public:
   float gravity = 0.0f;     // downward pull in m/s^2; negative lifts (steam)
   float simulationSpeed = 1.0f;
   int maxParticles = 100;
+  static constexpr float kMostPerSecond = 10000.0f;  // emission rate
+  static constexpr float kFastestSimulation = 10.0f;
 
   // --- lifecycle ---
   void OnCreate() override;

@@ -3,6 +3,7 @@
 #include <glm/geometric.hpp>
 
 #include "platform/core/World.h"
+#include "platform/core/DesignerLimits.h"
 #include "platform/nav/Navigation.h"
 
 namespace airport {
@@ -47,7 +48,8 @@ void NavAgent::OnDisabled() {
 }
 
 std::string NavAgent::CheckData(const NavAgent& agent) {
-  if (!(agent.speed >= 0.0f)) return "speed: must be 0 or more";
+  if (std::string problem = CheckRange("speed", agent.speed, 0.0f, designer_limits::kSpeed); !problem.empty())
+    return problem;
   if (!(agent.acceleration > 0.0f)) return "acceleration: must be above 0";
   if (!(agent.angularSpeed >= 0.0f)) return "angularSpeed: must be 0 or more";
   return "";

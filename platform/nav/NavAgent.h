@@ -35,8 +35,8 @@ public:
   // Along the path still ahead (0 without a destination).
   float RemainingDistance() const;
   glm::vec3 Velocity() const;
-  // Placed on the walkable area and walking with the crowd.
-  bool IsOnWalkableArea() const { return crowdIndex_ >= 0; }
+  // Placed on the walkable area: walking with the crowd, or resting at its destination.
+  bool IsOnWalkableArea() const { return crowdIndex_ >= 0 || resting_; }
 
   // --- settings ---
   float Speed() const { return speed; }
@@ -59,7 +59,7 @@ private:
   Navigation* navigation_ = nullptr;
   int crowdIndex_ = -1;
   bool hasDestination_ = false;
-  bool arrived_ = false;          // at its destination; the crowd no longer steers it there
+  bool resting_ = false;          // arrived: out of the crowd until its next destination
   bool avoiding_ = false;         // steers round the others (not near its destination)
   int nearSteps_ = 0;             // steps of the crowd near its destination...
   float nearFrom_ = 0.0f;         // ...since it was this far from it

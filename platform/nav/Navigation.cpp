@@ -27,7 +27,7 @@ constexpr float kArrivalSpeed = 0.25f;
 constexpr float kNearDistance = 0.25f;
 constexpr int kNearSteps = 30;      // long enough to come back from overshooting
 constexpr float kProgress = 0.01f;  // what the steps must gain
-// An arrived agent pushed farther than this off its destination walks back when told it again.
+// An arrived agent moved farther than this off its destination walks back when told it again.
 constexpr float kReturnDistance = 0.3f;
 // A steering agent slower than this for kStillSteps steps waits, held up far from its destination:
 // until somebody else walks nothing would move it, so it does not keep the crowd stepping. A turn
@@ -70,7 +70,7 @@ void TurnTowards(Node& node, const glm::vec3& velocity, float maxRadians) {
 void Navigation::CrowdDeleter::operator()(dtCrowd* crowd) const { dtFreeCrowd(crowd); }
 
 Navigation::Navigation(World& world, NavSettings settings) : world_(world), settings_(settings) {
-  world_.AddSystem(*this);
+  world_.AddSystem(*this, SystemOrder::Navigation);
   world_.SetShared<Navigation>(this);
 }
 
@@ -102,7 +102,10 @@ void Navigation::OnFrameBegin() {
 void Navigation::Rebuild() {
   needsBuild_ = false;
   built_ = true;
-  for (NavAgent* agent : agents_) agent->crowdIndex_ = -1;
+  for (NavAgent* agent : agents_) {
+    agent->crowdIndex_ = -1;
+    agent->resting_ = false;  // every agent joins the new crowd, and rests again once there
+  }
   crowd_.reset();
   area_.reset();
 
@@ -152,7 +155,22 @@ void Navigation::AddAgent(NavAgent& agent) {
 void Navigation::RemoveAgent(NavAgent& agent) {
   if (crowd_ && agent.crowdIndex_ >= 0) crowd_->removeAgent(agent.crowdIndex_);
   agent.crowdIndex_ = -1;
+  agent.resting_ = false;
   std::erase(agents_, &agent);
+}
+
+int Navigation::CrowdCount() const {
+  const auto inCrowd = [](const NavAgent* agent) { return agent->crowdIndex_ >= 0; };
+  return static_cast<int>(std::count_if(agents_.begin(), agents_.end(), inCrowd));
+}
+
+// The crowd steps every agent it holds, standing or not, whenever anybody walks: an agent that
+// has arrived leaves it, and comes back with its next destination. Walkers then pass the ones
+// that stand rather than steer round them.
+void Navigation::Rest(NavAgent& agent) {
+  crowd_->removeAgent(agent.crowdIndex_);
+  agent.crowdIndex_ = -1;
+  agent.resting_ = true;
 }
 
 dtCrowdAgentParams Navigation::Parameters(const NavAgent& agent) const {
@@ -198,6 +216,11 @@ void Navigation::JoinCrowd(NavAgent& agent) {
 }
 
 void Navigation::RequestDestination(NavAgent& agent) {
+  if (agent.resting_) {
+    agent.resting_ = false;
+    JoinCrowd(agent);  // which asks again
+    return;
+  }
   if (!crowd_ || agent.crowdIndex_ < 0) return;  // asked for again once it is on the area
   const float extents[3] = {2.0f, settings_.agentHeight, 2.0f};
   dtPolyRef ref = 0;
@@ -215,7 +238,6 @@ void Navigation::RequestDestination(NavAgent& agent) {
   UpdateAvoidance(agent, true);
   crowd_->requestMoveTarget(agent.crowdIndex_, ref, glm::value_ptr(nearest));
   agent.target_ = nearest;
-  agent.arrived_ = false;
   agent.nearSteps_ = 0;
   agent.stillSteps_ = 0;
   walking_ = true;
@@ -233,7 +255,7 @@ glm::vec3 Navigation::Velocity(const NavAgent& agent) const {
 }
 
 bool Navigation::HasArrivedAwayFrom(const NavAgent& agent) const {
-  return agent.crowdIndex_ >= 0 && agent.arrived_ && FlatDistance(agent.followed_, agent.target_) > kReturnDistance;
+  return agent.resting_ && FlatDistance(agent.GetNode().Position(), agent.target_) > kReturnDistance;
 }
 
 float Navigation::RemainingDistance(const NavAgent& agent) const {
@@ -297,8 +319,8 @@ void Navigation::OnFrameUpdate() {
       const float distance = FlatDistance(position, agent->target_);
       UpdateAvoidance(*agent, distance > kAvoidanceRange);
       if (HasArrived(*agent, distance, speed)) {
-        crowd_->resetMoveTarget(agent->crowdIndex_);
-        agent->arrived_ = true;
+        Rest(*agent);
+        continue;
       }
     }
     const bool steering = ag.targetState == DT_CROWDAGENT_TARGET_VALID && agent->stillSteps_ < kStillSteps;

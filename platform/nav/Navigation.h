@@ -25,6 +25,8 @@ class NavShape;
 // away (normally the first frame of the scene); agents that walk are re-planned on the new area.
 // The crowd walks once per frame, after the components' frame calls, so destinations set until
 // then take effect in that frame's step; frames in which nobody walks skip the crowd entirely.
+// An agent that has arrived leaves the crowd while it stands, so that standing agents (a queue,
+// a waiting room) cost the walkers' frames nothing; its next destination brings it back.
 class Navigation final : public WorldSystem {
 public:
   explicit Navigation(World& world, NavSettings settings = {});
@@ -42,6 +44,8 @@ public:
   }
   // Some agent is on its way (or pushed off its destination); otherwise the crowd rests.
   bool IsAnyoneWalking() const { return walking_; }
+  // The agents the crowd steps: those on their way, not those that stand at their destinations.
+  int CrowdCount() const;
 
   void OnFrameBegin() override;
   void OnFrameUpdate() override;
@@ -57,6 +61,7 @@ private:
   void RemoveShape(NavShape& shape, bool floor);
   void AddAgent(NavAgent& agent);
   void RemoveAgent(NavAgent& agent);
+  void Rest(NavAgent& agent);
   void Rebuild();
   void JoinCrowd(NavAgent& agent);
   void RequestDestination(NavAgent& agent);

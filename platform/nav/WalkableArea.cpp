@@ -43,6 +43,9 @@ constexpr unsigned short kWalkableFlag = 1;  // Detour's filters pass only polyg
 constexpr int kVertsPerPolygon = 6;
 constexpr long kMaxCells = 16L * 1024 * 1024;  // far beyond any airport; guards against absurd floors
 constexpr int kMaxVisited = 16;
+// A way across the airport crosses a few dozen polygons and turns at a handful of corners.
+constexpr int kMaxPathPolygons = 256;
+constexpr int kMaxPathCorners = 64;
 
 // Corner i of a box: bit 0 picks +x, bit 1 +y, bit 2 +z.
 std::array<glm::vec3, 8> Corners(const NavBox& box) {
@@ -276,6 +279,34 @@ glm::vec3 WalkableArea::ClampMove(const glm::vec3& from, const glm::vec3& to) co
                                               glm::value_ptr(result), visited, &visitedCount, kMaxVisited)))
     return to;
   return {result.x, to.y, result.z};
+}
+
+bool WalkableArea::FindPath(const glm::vec3& from, const glm::vec3& to, std::vector<glm::vec3>& corners) const {
+  corners.clear();
+  const float extents[3] = {2.0f, settings_.agentHeight, 2.0f};
+  const dtQueryFilter filter;
+  dtPolyRef start = 0, end = 0;
+  glm::vec3 startPos, endPos;
+  if (dtStatusFailed(query_->findNearestPoly(glm::value_ptr(from), extents, &filter, &start, glm::value_ptr(startPos))) ||
+      dtStatusFailed(query_->findNearestPoly(glm::value_ptr(to), extents, &filter, &end, glm::value_ptr(endPos))) ||
+      start == 0 || end == 0)
+    return false;
+  dtPolyRef polygons[kMaxPathPolygons];
+  int polygonCount = 0;
+  const dtStatus found = query_->findPath(start, end, glm::value_ptr(startPos), glm::value_ptr(endPos), &filter,
+                                          polygons, &polygonCount, kMaxPathPolygons);
+  // A partial or cut-short path ends wherever the search stopped: not a way to the end.
+  auto shortOfTheEnd = [](dtStatus status) {
+    return dtStatusFailed(status) || dtStatusDetail(status, DT_PARTIAL_RESULT) || dtStatusDetail(status, DT_BUFFER_TOO_SMALL);
+  };
+  if (shortOfTheEnd(found) || polygonCount == 0) return false;
+  float points[kMaxPathCorners * 3];
+  int pointCount = 0;
+  const dtStatus straightened = query_->findStraightPath(glm::value_ptr(startPos), glm::value_ptr(endPos), polygons,
+                                                         polygonCount, points, nullptr, nullptr, &pointCount, kMaxPathCorners);
+  if (shortOfTheEnd(straightened) || pointCount == 0) return false;
+  for (int i = 0; i < pointCount; ++i) corners.emplace_back(points[i * 3], points[i * 3 + 1], points[i * 3 + 2]);
+  return true;
 }
 
 }  // namespace airport

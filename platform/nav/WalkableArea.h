@@ -5,6 +5,7 @@
 #include <memory>
 #include <span>
 #include <string>
+#include <vector>
 
 #include "platform/nav/NavSettings.h"
 #include "platform/nav/NavShapes.h"
@@ -31,6 +32,10 @@ public:
   glm::vec3 ClampMove(const glm::vec3& from, const glm::vec3& to) const;
   // The nearest point of the area within reach of `point`, if there is one.
   bool NearestPoint(const glm::vec3& point, glm::vec3& nearest) const;
+  // The shortest way over the area between the points nearest `from` and `to`: the corners to walk
+  // through, the start first and the end last. False, with no corners, when an end lies off the
+  // area or the area does not join them.
+  bool FindPath(const glm::vec3& from, const glm::vec3& to, std::vector<glm::vec3>& corners) const;
 
   dtNavMesh& Mesh() const { return *mesh_; }
   int PolygonCount() const { return polygonCount_; }

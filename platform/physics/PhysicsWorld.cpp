@@ -117,7 +117,7 @@ PhysicsWorld::PhysicsWorld(World& world, PhysicsSettings settings) : world_(worl
   previous_.reserve(1024);
   exits_.reserve(256);
   enters_.reserve(256);
-  world_.AddSystem(*this);
+  world_.AddSystem(*this, SystemOrder::Physics);
   world_.SetShared<PhysicsWorld>(this);
 }
 
@@ -446,16 +446,21 @@ void PhysicsWorld::Consider(std::uint32_t zone, std::uint32_t other) {
   const bool boxesMeet = z.min.x <= o.max.x && o.min.x <= z.max.x && z.min.y <= o.max.y && o.min.y <= z.max.y &&
                          z.min.z <= o.max.z && o.min.z <= z.max.z;
   if (!boxesMeet || z.node == o.node) return;
+  // Zones report bodies: two colliders that are both without one (a zone and a shelf, a static
+  // pile) never meet.
+  Node* const zoneBody = BodyRoot(z);
+  Node* const otherBody = BodyRoot(o);
+  if (!zoneBody && !otherBody) return;
+  // Colliders of one body never trigger each other.
+  if (zoneBody == otherBody) return;
   if (!ShapesOverlap(z.shape, o.shape)) return;
-  // Two roots are two bodies; only colliders below others can share one.
-  if (!(z.root && o.root) && BodyRoot(z) == BodyRoot(o)) return;
   current_.push_back(PairKey(other, zone));
 }
 
 Node* PhysicsWorld::BodyRoot(Slot& slot) {
   if (slot.bodyRootStep != stepCount_) {
     slot.bodyRootStep = stepCount_;
-    slot.bodyRoot = slot.node;
+    slot.bodyRoot = nullptr;
     for (Node* n = slot.node; n; n = n->Parent())
       if (IsBodyNode(*n)) {
         slot.bodyRoot = n;

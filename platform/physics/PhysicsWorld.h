@@ -30,7 +30,7 @@ struct PhysicsSettings {
 
 // Moves the bodies and reports trigger zones, at every physics step of the frame loop: first every
 // moving body goes where its velocity (and its constraint) takes it, then every collider is tested
-// against the zones near it, and the overlaps that began or ended since the last step are told to
+// against the zones near it (a pair counts only when at least one of the two belongs to a body), and the overlaps that began or ended since the last step are told to
 // the components of both nodes: all the ends first, then all the beginnings; for each overlap the
 // zone's node hears first. A collider that begins and stops overlapping between two steps reports
 // nothing.
@@ -65,7 +65,7 @@ private:
     bool root = false;     // its node has no parent
     glm::vec3 min{0.0f}, max{0.0f};
     WorldShape shape;
-    Node* bodyRoot = nullptr;  // the node of its body (or its own node), found when first needed
+    Node* bodyRoot = nullptr;  // the node of its body (null: it has none), found when first needed
     std::uint64_t bodyRootStep = 0;
   };
 
@@ -89,6 +89,7 @@ private:
   void LookInCentreCell(std::uint32_t collider);
   void LookInCells(std::uint32_t collider);
   void Consider(std::uint32_t zone, std::uint32_t other);
+  // The node of the body the collider belongs to (its own node or an ancestor's), or null.
   Node* BodyRoot(Slot& slot);
   void DiffOverlaps();
   void Report(std::uint64_t pair, bool enter);

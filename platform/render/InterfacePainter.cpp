@@ -3,6 +3,7 @@
 #include <glm/common.hpp>
 
 #include <algorithm>
+#include <string_view>
 
 #include "platform/core/World.h"
 #include "platform/render/Font.h"
@@ -14,18 +15,48 @@
 namespace airport::render {
 namespace {
 
+// "rounded#2F9E44": the shape before the '#', tinted by the six hex digits after it. A tint that is
+// not six hex digits leaves the colour as it is.
+struct SpriteLook {
+  std::string_view shape;
+  glm::vec3 tint{1.0f};
+};
+
+int HexDigit(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  return -1;
+}
+
+SpriteLook ReadSprite(std::string_view sprite) {
+  const std::size_t hash = sprite.find('#');
+  SpriteLook look{sprite.substr(0, hash)};
+  if (hash == std::string_view::npos) return look;
+  const std::string_view hex = sprite.substr(hash + 1);
+  if (hex.size() != 6) return look;
+  glm::vec3 tint;
+  for (int channel = 0; channel < 3; ++channel) {
+    const int high = HexDigit(hex[2 * channel]), low = HexDigit(hex[2 * channel + 1]);
+    if (high < 0 || low < 0) return look;
+    tint[channel] = static_cast<float>(high * 16 + low) / 255.0f;
+  }
+  look.tint = tint;
+  return look;
+}
+
 void PaintImage(const Image& image, float fill, const UiBox& box, float opacity, float scale, Overlay& overlay) {
-  glm::vec4 colour = image.Colour();
+  const SpriteLook sprite = ReadSprite(image.Sprite());
+  glm::vec4 colour = image.Colour() * glm::vec4(sprite.tint, 1.0f);
   colour.a *= opacity;
   if (colour.a <= 0.0f || fill <= 0.0f) return;
   glm::vec2 max = box.max;
   max.x = box.min.x + (box.max.x - box.min.x) * fill;
-  const std::string& sprite = image.Sprite();
-  if (sprite == "circle")
+  if (sprite.shape == "circle")
     overlay.Quad(box.min, max, colour, Fill::Disc);
-  else if (sprite == "ring")
+  else if (sprite.shape == "ring")
     overlay.Quad(box.min, max, colour, Fill::Ring);
-  else if (sprite == "rounded")
+  else if (sprite.shape == "rounded")
     overlay.RoundedBox(box.min, max, 14.0f * scale, colour);
   else
     overlay.Quad(box.min, max, colour, Fill::Solid);

@@ -16,7 +16,8 @@ struct RenderView;
 
 // Lays out every canvas of the world and adds what its widgets show to the overlay: world canvases
 // first, the farthest first, then screen canvases by their order. Images draw their sprite
-// ("circle", "ring", "rounded" or, for any other name, a plain rectangle) in their colour; a fill
+// ("circle", "ring", "rounded" or, for any other name, a plain rectangle) in their colour, tinted
+// by a colour written after the name ("rounded#2F9E44": red, green, blue in hex); a fill
 // image shows the left part given by its fill amount; labels centre their text in their box.
 //
 // World canvases (signs, price labels) stay whole on the screen and clear of the top bar (what

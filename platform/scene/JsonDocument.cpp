@@ -109,6 +109,13 @@ JsonDocument::JsonDocument(std::string_view text) {
     error_ = "the file is too large";
     return;
   }
+  // The parser takes a NUL byte for the end of the text and would never see what follows it; no
+  // JSON text holds one.
+  if (const std::size_t nul = text.find('\0'); nul != std::string_view::npos) {
+    error_ = "unexpected NUL byte";
+    errorOffset_ = nul;
+    return;
+  }
   entries_.reserve(text.size() / 8);
   texts_.reserve(text.size() / 2);
   JsonDocumentBuilder builder(*this);

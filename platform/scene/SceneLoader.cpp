@@ -53,9 +53,13 @@ std::string Expected(const ValueType& type) {
   return type.name;
 }
 
-// An operation's argument: a reference that must be given.
+// An operation's argument, which must be given: a whole number, a number, a text or a reference.
 std::string ExpectedArgument(const ValueType& type) {
-  return type.kind == ValueKind::NodeRef ? "a node path" : "\"node/path#" + type.targetName + "\"";
+  switch (type.kind) {
+    case ValueKind::NodeRef: return "a node path";
+    case ValueKind::ComponentRef: return "\"node/path#" + type.targetName + "\"";
+    default: return Expected(type);
+  }
 }
 
 template <typename List>
@@ -616,6 +620,19 @@ private:
       }
       FieldScope part(field_, "argument");
       if (!argument.Valid() || argument.IsNull()) Refuse(opName + " needs an argument: " + ExpectedArgument(*argType));
+      if (argType->kind == ValueKind::Int) {
+        action.argument = ReadInt(argument);
+        continue;
+      }
+      if (argType->kind == ValueKind::Float) {
+        action.argument = ReadFloat(argument);
+        continue;
+      }
+      if (argType->kind == ValueKind::String) {
+        if (!argument.IsString()) WrongType(ExpectedArgument(*argType), argument);
+        action.argument = std::string(argument.GetString());
+        continue;
+      }
       if (!argument.IsString() || argument.GetString().empty()) WrongType(ExpectedArgument(*argType), argument);
       PendingReference ref{PendingReference::Slot::ActionArgument, &action, argType, nullptr,
                            std::string(argument.GetString()), templateRoot_, node_, component_, FieldText()};
@@ -678,9 +695,9 @@ private:
           Action& action = *static_cast<Action*>(ref.target);
           Node& node = ResolveNode(ref);
           if (ref.type->kind == ValueKind::NodeRef)
-            action.nodeArgument = &node;
+            action.argument = &node;
           else
-            action.componentArgument = &ResolveComponent(ref, node);
+            action.argument = &ResolveComponent(ref, node);
           break;
         }
       }

@@ -51,6 +51,23 @@ void AppendComponentPath(std::string& out, const Component& target, const Node& 
   AppendJsonText(out, PathFrom(target.GetNode(), owner) + "#" + target.Type().name);
 }
 
+void AppendActionArgument(std::string& out, const OperationArgument& argument, const Node& owner) {
+  if (std::holds_alternative<std::monostate>(argument)) return;
+  out += ",\"argument\":";
+  if (const int* whole = std::get_if<int>(&argument))
+    AppendChars(out, *whole);
+  else if (const float* number = std::get_if<float>(&argument))
+    AppendJsonNumber(out, *number);
+  else if (const std::string* text = std::get_if<std::string>(&argument))
+    AppendJsonText(out, *text);
+  else if (Node* const* node = std::get_if<Node*>(&argument); node && *node)
+    AppendNodePath(out, **node, owner);
+  else if (Component* const* component = std::get_if<Component*>(&argument); component && *component)
+    AppendComponentPath(out, **component, owner);
+  else
+    out += "null";
+}
+
 }  // namespace
 
 void AppendJsonText(std::string& out, std::string_view text) {
@@ -194,13 +211,7 @@ void AppendValueJson(std::string& out, const ValueType& type, const void* value,
           AppendJsonText(out, action.operation->name);
         else
           out += "null";
-        if (action.componentArgument) {
-          out += ",\"argument\":";
-          AppendComponentPath(out, *action.componentArgument, owner);
-        } else if (action.nodeArgument) {
-          out += ",\"argument\":";
-          AppendNodePath(out, *action.nodeArgument, owner);
-        }
+        AppendActionArgument(out, action.argument, owner);
         out += '}';
       }
       out += ']';

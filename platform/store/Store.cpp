@@ -1,6 +1,9 @@
 #include "platform/store/Store.h"
 
+#include <algorithm>
 #include <bit>
+#include <chrono>
+#include <type_traits>
 
 #include "platform/core/DebugLog.h"
 #include "platform/store/StoreFile.h"
@@ -24,27 +27,55 @@ bool Holds(const StoreValue& held, std::string_view value) {
   return text && *text == value;
 }
 
+constexpr double kFirstRetryWait = 0.25;  // seconds
+constexpr double kLongestRetryWait = 8.0;
+
+template <typename T>
+constexpr const char* kKindName = std::is_same_v<T, std::int32_t> ? "an int"
+                                  : std::is_same_v<T, float>      ? "a float"
+                                                                  : "a string";
+
+const char* KindName(const StoreValue& value) {
+  return std::visit([](const auto& held) { return kKindName<std::decay_t<decltype(held)>>; }, value);
+}
+
 }  // namespace
+
+double Store::SteadySeconds() {
+  return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
 
 Store::Store() = default;
 Store::~Store() = default;
 Store::Store(Store&&) noexcept = default;
 Store& Store::operator=(Store&&) noexcept = default;
 
-Store Store::OpenFile(const std::filesystem::path& path, DebugLog& log) {
+Store Store::OpenFile(const std::filesystem::path& path, DebugLog& log, Clock clock) {
   Store store;
   store.log_ = &log;
+  store.clock_ = clock;
   std::vector<StoreFile::Row> rows;
-  store.file_ = StoreFile::Open(path, log, rows);
-  store.fileLost_ = !store.file_;
+  StoreFile::Opened opened = StoreFile::Open(path, log, rows);
+  store.file_ = std::move(opened.file);
+  store.movedAside_ = opened.movedAside;
+  store.saving_ = !store.file_ ? Saving::Off : opened.writable ? Saving::Works : Saving::Retrying;
   store.entries_.reserve(rows.size());
   for (StoreFile::Row& row : rows) store.entries_.emplace(std::move(row.key), Entry{std::move(row.value)});
   return store;
 }
 
-const StoreValue* Store::Find(std::string_view key) const {
+template <typename T>
+const T* Store::FindAs(std::string_view key) const {
   const auto found = entries_.find(key);
-  return found == entries_.end() ? nullptr : &found->second.value;
+  if (found == entries_.end()) return nullptr;
+  const Entry& entry = found->second;
+  if (const T* value = std::get_if<T>(&entry.value)) return value;
+  if (log_ && !entry.kindMismatchSaid) {
+    entry.kindMismatchSaid = true;
+    log_->Write("Progress store: \"" + std::string(key) + "\" holds " + KindName(entry.value) + ", not " +
+                kKindName<T> + "; read as absent");
+  }
+  return nullptr;
 }
 
 Store::Slot* Store::FindSlot(std::string_view key) {
@@ -62,23 +93,20 @@ void Store::MarkDirty(Slot& slot) {
   dirty_.push_back(&slot);
 }
 
-bool Store::HasKey(std::string_view key) const { return Find(key) != nullptr; }
+bool Store::HasKey(std::string_view key) const { return entries_.find(key) != entries_.end(); }
 
 std::int32_t Store::GetInt(std::string_view key, std::int32_t defaultValue) const {
-  const StoreValue* value = Find(key);
-  const auto* number = value ? std::get_if<std::int32_t>(value) : nullptr;
+  const auto* number = FindAs<std::int32_t>(key);
   return number ? *number : defaultValue;
 }
 
 float Store::GetFloat(std::string_view key, float defaultValue) const {
-  const StoreValue* value = Find(key);
-  const auto* real = value ? std::get_if<float>(value) : nullptr;
+  const auto* real = FindAs<float>(key);
   return real ? *real : defaultValue;
 }
 
 std::string Store::GetString(std::string_view key, std::string_view defaultValue) const {
-  const StoreValue* value = Find(key);
-  const auto* text = value ? std::get_if<std::string>(value) : nullptr;
+  const auto* text = FindAs<std::string>(key);
   return text ? *text : std::string(defaultValue);
 }
 
@@ -109,28 +137,44 @@ void Store::SetString(std::string_view key, std::string_view value) {
   MarkDirty(*slot);
 }
 
-bool Store::Flush() {
+bool Store::Flush(Retry retry) {
   if (dirty_.empty()) return true;
-  if (fileLost_) return false;
+  if (saving_ == Saving::Off) return false;
   if (file_) {
-    bool written = file_->Begin();
-    for (std::size_t i = 0; written && i < dirty_.size(); ++i)
-      written = file_->Put(dirty_[i]->first, dirty_[i]->second.value);
-    written = written && file_->Commit();
-    if (!written) {
-      file_->Abandon();
-      if (!failing_)
-        log_->Write("Progress store: cannot save to " + file_->Path().string() + " (" +
-                    file_->LastError() + "); will keep trying");
-      failing_ = true;
+    if (saving_ == Saving::Retrying) {
+      if (retry == Retry::AfterWait && clock_() < retryAt_) return false;
+      if (!file_->Reconnect() || !WriteDirty()) {
+        WaitBeforeRetry();
+        return false;
+      }
+      log_->Write("Progress store: saving to " + file_->Path().string() + " works again");
+    } else if (!WriteDirty()) {
+      log_->Write("Progress store: cannot save to " + file_->Path().string() + " (" + file_->LastError() +
+                  "); will keep trying");
+      saving_ = Saving::Retrying;
+      WaitBeforeRetry();
       return false;
     }
-    if (failing_) log_->Write("Progress store: saving to " + file_->Path().string() + " works again");
-    failing_ = false;
+    saving_ = Saving::Works;
+    retryWait_ = 0.0;
   }
   for (Slot* slot : dirty_) slot->second.dirty = false;
   dirty_.clear();
   return true;
+}
+
+bool Store::WriteDirty() {
+  bool written = file_->Begin();
+  for (std::size_t i = 0; written && i < dirty_.size(); ++i)
+    written = file_->Put(dirty_[i]->first, dirty_[i]->second.value);
+  written = written && file_->Commit();
+  if (!written) file_->Abandon();
+  return written;
+}
+
+void Store::WaitBeforeRetry() {
+  retryWait_ = retryWait_ == 0.0 ? kFirstRetryWait : std::min(2.0 * retryWait_, kLongestRetryWait);
+  retryAt_ = clock_() + retryWait_;
 }
 
 }  // namespace airport

@@ -1,6 +1,7 @@
 #include "platform/store/StoreFile.h"
 
 #include <sqlite3.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <array>
@@ -98,6 +99,37 @@ std::string CompanionText(const std::vector<std::string_view>& companions) {
   return text + (companions.size() == 1 ? " file)" : " files)");
 }
 
+// A store that exists but that we may not write, or whose folder we may not write (where SQLite
+// keeps its journal), is read as it is. Not when its journal holds writes that are not yet in the
+// file: those are read only through a connection that may write.
+bool ReadOnlySave(const std::filesystem::path& path) {
+  std::error_code error;
+  if (!std::filesystem::exists(path, error)) return false;
+  const std::filesystem::path folder = path.has_parent_path() ? path.parent_path() : std::filesystem::path(".");
+  if (access(path.c_str(), W_OK) == 0 && access(folder.c_str(), W_OK) == 0) return false;
+  const std::filesystem::path wal = WithSuffix(path, "-wal");
+  return !std::filesystem::exists(wal, error) || std::filesystem::file_size(wal, error) == 0;
+}
+
+constexpr const char* kNoPermission = "no permission to write it or its folder";
+
+// "file:" and the path with the characters a URI gives meaning to escaped, then "?immutable=1":
+// SQLite then neither locks the file nor makes a journal or anything else beside it.
+std::string ImmutableUri(const std::filesystem::path& path) {
+  std::string uri = "file:";
+  for (const char c : path.native()) {
+    if (c == '%' || c == '?' || c == '#') {
+      constexpr char kHex[] = "0123456789ABCDEF";
+      uri += '%';
+      uri += kHex[static_cast<unsigned char>(c) >> 4];
+      uri += kHex[static_cast<unsigned char>(c) & 0xf];
+    } else {
+      uri += c;
+    }
+  }
+  return uri + "?immutable=1";
+}
+
 }  // namespace
 
 // Why a file could not be used: either it is not a store we can read, and is moved aside, or it
@@ -116,47 +148,64 @@ StoreFile::StoreFile(std::filesystem::path path) : path_(std::move(path)) {}
 
 StoreFile::~StoreFile() { Disconnect(); }
 
-std::unique_ptr<StoreFile> StoreFile::Open(const std::filesystem::path& path, DebugLog& log,
-                                           std::vector<Row>& rows) {
+StoreFile::Opened StoreFile::Open(const std::filesystem::path& path, DebugLog& log, std::vector<Row>& rows) {
   const std::string notSaved = "; progress will not be saved this run";
+  std::error_code error;
   if (path.has_parent_path()) {
-    std::error_code error;
     std::filesystem::create_directories(path.parent_path(), error);
     if (error) {
       log.Write("Progress store: cannot create the folder " + path.parent_path().string() + " (" +
                 error.message() + ")" + notSaved);
-      return nullptr;
+      return {};
     }
   }
+  // SQLite reads a device as an empty store and fails only at its first write, with a "disk I/O
+  // error" that would seem worth trying again: say what it is instead.
+  if (std::filesystem::exists(path, error) && !std::filesystem::is_regular_file(path, error)) {
+    log.Write("Progress store: cannot open " + path.string() + " (not a regular file)" + notSaved);
+    return {};
+  }
 
-  std::unique_ptr<StoreFile> file(new StoreFile(path));
-  std::optional<Failure> failure = file->Connect(rows);
-  if (failure && failure->unreadable) {
+  Opened opened;
+  opened.file.reset(new StoreFile(path));
+  StoreFile& file = *opened.file;
+  const bool readOnly = ReadOnlySave(path);
+  std::optional<Failure> failure = file.Read(rows, readOnly, log);
+  if (failure && failure->unreadable && !readOnly) {
     rows.clear();
-    file->Disconnect();
+    file.Disconnect();
     const MovedAside moved = MoveAside(path);
     if (!moved.error.empty()) {
       log.Write("Progress store: " + path.string() + " is unreadable (" + failure->reason +
                 ") and could not be moved aside (" + moved.error + ")" + notSaved);
-      return nullptr;
+      return {};
     }
     log.Write("Progress store: " + path.string() + " is unreadable (" + failure->reason +
               "); moved it" + CompanionText(moved.companions) + " to " + moved.aside.string() +
               " and started a fresh store");
-    failure = file->Connect(rows);
+    opened.movedAside = true;
+    failure = file.Read(rows, false, log);
   }
   if (failure) {
-    log.Write("Progress store: cannot open " + path.string() + " (" + failure->reason + ")" +
-              notSaved);
-    return nullptr;
+    log.Write("Progress store: cannot open " + path.string() + " (" + failure->reason + ")" + notSaved);
+    return {};
   }
-  return file;
+  if (!readOnly) failure = file.PrepareWrites();
+  if (!failure && sqlite3_db_readonly(file.db_.get(), "main") == 1) failure = Failure{false, "the file is read-only"};
+  if (failure) {
+    log.Write("Progress store: " + path.string() + " can be read but not written (" +
+              (readOnly ? kNoPermission : failure->reason) +
+              "); playing from it and trying again to save");
+    opened.writable = false;
+  }
+  return opened;
 }
 
-std::optional<StoreFile::Failure> StoreFile::Connect(std::vector<Row>& rows) {
+std::optional<StoreFile::Failure> StoreFile::Read(std::vector<Row>& rows, bool readOnly, DebugLog& log) {
   sqlite3* db = nullptr;
   const int opened =
-      sqlite3_open_v2(path_.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+      readOnly ? sqlite3_open_v2(ImmutableUri(path_).c_str(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr)
+               : sqlite3_open_v2(path_.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
   db_.reset(db);  // a handle comes back even on failure and must be closed
   if (opened != SQLITE_OK) return SqlFailure();
   // Until the file proves readable, closing it must neither checkpoint into it nor delete its
@@ -167,9 +216,12 @@ std::optional<StoreFile::Failure> StoreFile::Connect(std::vector<Row>& rows) {
   if (auto failure = CheckIntegrity()) return failure;
   if (auto failure = CheckSchema(tableExists)) return failure;
   if (tableExists)
-    if (auto failure = ReadRows(rows)) return failure;
-  sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
+    if (auto failure = ReadRows(rows, log)) return failure;
+  return std::nullopt;
+}
 
+std::optional<StoreFile::Failure> StoreFile::PrepareWrites() {
+  sqlite3_db_config(db_.get(), SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
   if (auto failure = Execute("PRAGMA journal_mode = WAL")) return failure;
   if (auto failure = Execute("PRAGMA synchronous = NORMAL")) return failure;
   if (auto failure = Execute(kCreateTable)) return failure;
@@ -178,6 +230,23 @@ std::optional<StoreFile::Failure> StoreFile::Connect(std::vector<Row>& rows) {
   if (auto failure = Prepare("COMMIT", commit_)) return failure;
   if (auto failure = Prepare("ROLLBACK", rollback_)) return failure;
   return std::nullopt;
+}
+
+bool StoreFile::Reconnect() {
+  Disconnect();
+  // Opening it as it stands would leave a journal beside it as unwritable as the file itself.
+  if (ReadOnlySave(path_)) {
+    lastError_ = kNoPermission;
+    return false;
+  }
+  sqlite3* db = nullptr;
+  const int opened = sqlite3_open_v2(path_.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr);
+  db_.reset(db);
+  std::optional<Failure> failure = opened == SQLITE_OK ? PrepareWrites() : SqlFailure();
+  if (!failure && sqlite3_db_readonly(db, "main") == 1) failure = Failure{false, "the file is read-only"};
+  if (!failure) return true;
+  lastError_ = failure->reason;
+  return false;
 }
 
 void StoreFile::Disconnect() {
@@ -251,34 +320,42 @@ std::optional<StoreFile::Failure> StoreFile::CheckSchema(bool& tableExists) {
   return std::nullopt;
 }
 
-std::optional<StoreFile::Failure> StoreFile::ReadRows(std::vector<Row>& rows) {
+std::optional<StoreFile::Failure> StoreFile::ReadRows(std::vector<Row>& rows, DebugLog& log) {
   Statement select;
   if (auto failure = Prepare("SELECT key, kind, value FROM progress", select)) return failure;
+  // One row that cannot be read costs its own value, not the player's whole progress.
+  auto leaveOut = [&log](std::string_view key, std::string_view kind, std::string_view why) {
+    log.Write("Progress store: row " + Quoted(key) + " (kind " + Quoted(kind) + ") " + std::string(why) +
+              "; read as absent");
+  };
   int result;
   while ((result = sqlite3_step(select.get())) == SQLITE_ROW) {
     sqlite3_stmt* row = select.get();
-    if (sqlite3_column_type(row, 0) != SQLITE_TEXT) return Failure{true, "a row has no text key"};
     const std::string_view key = ColumnText(row, 0);
     const std::string_view kind = ColumnText(row, 1);
     const int valueType = sqlite3_column_type(row, 2);
-    if (kind == kKindNames[0] && valueType == SQLITE_INTEGER) {
+    if (sqlite3_column_type(row, 0) != SQLITE_TEXT) {
+      leaveOut("", kind, "has no text key");
+    } else if (kind == kKindNames[0] && valueType == SQLITE_INTEGER) {
       const sqlite3_int64 value = sqlite3_column_int64(row, 2);
-      if (value < std::numeric_limits<std::int32_t>::min() ||
-          value > std::numeric_limits<std::int32_t>::max())
-        return Failure{true, "row " + Quoted(key) + " holds an int out of range"};
-      rows.push_back(Row{std::string(key), static_cast<std::int32_t>(value)});
+      if (value < std::numeric_limits<std::int32_t>::min() || value > std::numeric_limits<std::int32_t>::max())
+        leaveOut(key, kind, "holds an int out of range");
+      else
+        rows.push_back(Row{std::string(key), static_cast<std::int32_t>(value)});
     } else if (kind == kKindNames[1] && (valueType == SQLITE_FLOAT || valueType == SQLITE_INTEGER)) {
-      rows.push_back(Row{std::string(key), static_cast<float>(sqlite3_column_double(row, 2))});
-    } else if (kind == kKindNames[1] && valueType == SQLITE_NULL) {
-      // SQLite keeps a bound NaN as NULL.
-      rows.push_back(Row{std::string(key), std::numeric_limits<float>::quiet_NaN()});
+      const double value = sqlite3_column_double(row, 2);
+      if (std::abs(value) <= std::numeric_limits<float>::max())
+        rows.push_back(Row{std::string(key), static_cast<float>(value)});
+      else
+        leaveOut(key, kind, "holds no finite number");
     } else if (kind == kKindNames[2] && valueType == SQLITE_TEXT) {
       rows.push_back(Row{std::string(key), std::string(ColumnText(row, 2))});
+    } else if (kind == kKindNames[1] && valueType == SQLITE_NULL) {
+      leaveOut(key, kind, "holds no finite number");  // SQLite keeps a bound NaN as NULL
     } else if (kind == kKindNames[0] || kind == kKindNames[1] || kind == kKindNames[2]) {
-      return Failure{true, "row " + Quoted(key) + " of kind " + std::string(kind) +
-                               " holds a value of another type"};
+      leaveOut(key, kind, "holds a value of another type");
     } else {
-      return Failure{true, "row " + Quoted(key) + " has unknown kind " + Quoted(kind)};
+      leaveOut(key, kind, "has an unknown kind");
     }
   }
   if (result != SQLITE_DONE) return SqlFailure();

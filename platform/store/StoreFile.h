@@ -23,14 +23,25 @@ public:
     StoreValue value;
   };
 
+  struct Opened {
+    std::unique_ptr<StoreFile> file;  // null when no file can be used this run
+    bool writable = true;             // false: the rows were read, but the file cannot be written for now
+    bool movedAside = false;          // a damaged file was moved aside and a fresh one started
+  };
+
   // Opens the file at `path`, creating it and its folder when missing, and reads every row into
-  // `rows`. A file that is not a store we can read is moved aside and a fresh one created. Null
-  // when no file can be used; why is then written to `log`.
-  static std::unique_ptr<StoreFile> Open(const std::filesystem::path& path, DebugLog& log,
-                                         std::vector<Row>& rows);
+  // `rows`. A file that is not a store we can read is moved aside and a fresh one created. One
+  // that can be read but not written is read without changing anything beside it, and never
+  // moved. A row that holds no value of its kind is left out, as if absent. Each of these, and why
+  // no file can be used, is said on `log`.
+  static Opened Open(const std::filesystem::path& path, DebugLog& log, std::vector<Row>& rows);
   ~StoreFile();
   StoreFile(const StoreFile&) = delete;
   StoreFile& operator=(const StoreFile&) = delete;
+
+  // A new connection for writing to the file as it is now, after writing failed: it reads
+  // nothing and never creates the file. False, with LastError, while the file cannot be written.
+  bool Reconnect();
 
   // One transaction is Begin, a Put per entry, Commit; after any of them fails, Abandon.
   bool Begin();
@@ -54,12 +65,14 @@ private:
 
   explicit StoreFile(std::filesystem::path path);
 
-  std::optional<Failure> Connect(std::vector<Row>& rows);
+  // Reads every row; `readOnly` opens the file without a journal or any other change.
+  std::optional<Failure> Read(std::vector<Row>& rows, bool readOnly, DebugLog& log);
+  std::optional<Failure> PrepareWrites();
   void Disconnect();
   std::optional<Failure> Prepare(const char* sql, Statement& statement);
   std::optional<Failure> CheckIntegrity();
   std::optional<Failure> CheckSchema(bool& tableExists);
-  std::optional<Failure> ReadRows(std::vector<Row>& rows);
+  std::optional<Failure> ReadRows(std::vector<Row>& rows, DebugLog& log);
   std::optional<Failure> Execute(const char* sql);
   Failure SqlFailure() const;
   bool Run(sqlite3_stmt* statement);

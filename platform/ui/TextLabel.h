@@ -15,6 +15,7 @@ public:
     t.Field<&TextLabel::text_>("text");
     t.Field<&TextLabel::colour_>("colour");
     t.Field<&TextLabel::fontSize_>("fontSize");
+    t.Operation<&TextLabel::SetText>("SetText");
     t.Check(&TextLabel::CheckData);
   }
 

@@ -18,8 +18,9 @@ struct Member {
   CustomerWaitingQueue* queue = nullptr;
   QueuePoint* place = nullptr;
   int refreshes = 0;
-  bool Join() { return queue->CanGetWaitingQueue(place, RefreshCallback::Of<&Member::Refresh>(this)); }
-  void Leave() { queue->LeaveWaitingQueue(RefreshCallback::Of<&Member::Refresh>(this)); }
+  Connection membership;
+  bool Join() { return queue->CanGetWaitingQueue(place, RefreshCallback::Of<&Member::Refresh>(this, membership)); }
+  void Leave() { queue->LeaveWaitingQueue(RefreshCallback::Of<&Member::Refresh>(this, membership)); }
   void Refresh() {
     ++refreshes;
     queue->CanGetWaitingQueue(place);

@@ -86,7 +86,7 @@ TEST_F(HumanMoverTest, ADestroyedMarkerIsNoDestination) {
   scene.RunFrames(10);
   scene.world.Destroy(marker);
   scene.world.RunFrame(kFrame);
-  EXPECT_EQ(walker.CurrentDestination, nullptr);
+  EXPECT_EQ(walker.CurrentDestination.Get(), nullptr);
   EXPECT_FALSE(walker.IsReached);  // kept as it was
   scene.RunFrames(120);
   EXPECT_FALSE(walker.IsReached);
@@ -114,7 +114,7 @@ TEST_F(HumanMoverTest, FreezesInPlaceAndThawsWithoutADestination) {
   walker.FreezeMovement();
   EXPECT_TRUE(walker.IsPlaneMode);
   EXPECT_TRUE(walker.IsReached);
-  EXPECT_EQ(walker.CurrentDestination, nullptr);
+  EXPECT_EQ(walker.CurrentDestination.Get(), nullptr);
   EXPECT_FALSE(walker.agent->Enabled());
   walker.GetNode().SetPosition({-3, 1, -3});  // seated in a plane
   scene.RunFrames(30);
@@ -173,11 +173,12 @@ struct QueueingWalker {
   HumanMover* walker = nullptr;
   CustomerWaitingQueue* queue = nullptr;
   QueuePoint* place = nullptr;
+  Connection membership;
   void Join() {
-    queue->CanGetWaitingQueue(place, RefreshCallback::Of<&QueueingWalker::Refresh>(this));
+    queue->CanGetWaitingQueue(place, RefreshCallback::Of<&QueueingWalker::Refresh>(this, membership));
     walker->SetDestination(&place->GetNode());
   }
-  void Leave() { queue->LeaveWaitingQueue(RefreshCallback::Of<&QueueingWalker::Refresh>(this)); }
+  void Leave() { queue->LeaveWaitingQueue(RefreshCallback::Of<&QueueingWalker::Refresh>(this, membership)); }
   void Refresh() {
     queue->CanGetWaitingQueue(place);
     walker->SetDestination(&place->GetNode());
@@ -196,7 +197,7 @@ TEST_F(HumanMoverTest, WalkersWalkUpTheLineWhenMembersLeave) {
   scene.world.Spawn(line);
   std::vector<QueueingWalker> members(3);
   for (int i = 0; i < 3; ++i)
-    members[static_cast<std::size_t>(i)] = {&scene.AddWalker({-3.0f + 1.0f * static_cast<float>(i), 0.0f, 6.0f}), &queue};
+    members[static_cast<std::size_t>(i)] = {&scene.AddWalker({-3.0f + 1.0f * static_cast<float>(i), 0.0f, 6.0f}), &queue, nullptr, {}};
   scene.world.RunFrame(kFrame);
   for (QueueingWalker& m : members) m.Join();
   auto allReached = [&] {

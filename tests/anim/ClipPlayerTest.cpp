@@ -86,6 +86,17 @@ TEST_F(ClipPlayerTest, PlayingAnotherClipStopsTheFirstAndStopLeavesThePose) {
   EXPECT_NEAR(held.y, 1.0f, 1e-4f);
 }
 
+TEST_F(ClipPlayerTest, StoppingOneClipByNameLetsWhatWasQueuedBehindItStart) {
+  player->Play("Idle");
+  player->PlayQueued("Pulse");
+  player->Stop("Slide");  // not playing: nothing changes
+  EXPECT_TRUE(player->IsPlaying("Idle"));
+  EXPECT_FALSE(player->IsPlaying("Pulse"));
+  player->Stop("Idle");
+  EXPECT_FALSE(player->IsPlaying("Idle"));
+  EXPECT_TRUE(player->IsPlaying("Pulse"));
+}
+
 TEST_F(ClipPlayerTest, AnUnknownClipChangesNothing) {
   player->Play("Slide");
   player->Play("Missing");
@@ -154,6 +165,23 @@ TEST_F(ClipPlayerTest, RotationAndScaleKeysTurnAndGrowTheTarget) {
   EXPECT_NEAR(target->LocalScale().x, 2.0f, 1e-4f);  // held after its last key
 }
 
+// A lid or a blade that runs whenever its object is shown: from the start at each enabling.
+TEST_F(ClipPlayerTest, APlayOnEnableClipStartsOverEachTimeThePlayerIsEnabled) {
+  player->playOnEnable = "Slide";
+  player->SetEnabled(false);
+  EXPECT_FALSE(player->IsPlaying());
+  player->SetEnabled(true);
+  EXPECT_TRUE(player->IsPlaying("Slide"));
+  Frames(30);
+  EXPECT_NEAR(X(), 1.0f, 0.05f);
+  player->GetNode().SetActive(false);
+  player->GetNode().SetActive(true);
+  EXPECT_NEAR(X(), 0.0f, 1e-6f);  // from the start again
+  Frames(60);
+  EXPECT_NEAR(X(), 2.0f, 1e-6f);
+  EXPECT_FALSE(player->IsPlaying());
+}
+
 TEST(ClipData, ClipsThatCannotPlayAreRefusedNamingTheField) {
   ComponentRegistry registry;
   RegisterAnimTypes(registry);
@@ -163,10 +191,13 @@ TEST(ClipData, ClipsThatCannotPlayAreRefusedNamingTheField) {
   struct Case {
     std::vector<AnimationClip> clips;
     std::string message;
+    std::string playOnEnable = "";
   };
   const Case cases[] = {
       {{Clip("A", 1.0f)}, ""},
-      {{Clip("A", 0.0f)}, "clips[0].length: must be above 0"},
+      {{Clip("A", 1.0f)}, "", "A"},
+      {{Clip("A", 1.0f)}, "playOnEnable: no clip is named \"B\"", "B"},
+      {{Clip("A", 0.0f)}, "clips[0].length: must be above 0 and at most 3600, found 0"},
       {{Clip("A", 1.0f), Clip("A", 1.0f)}, "clips[1].name: \"A\" is used twice"},
       {{Clip("", 1.0f)}, "clips[0].name: a clip needs a name"},
       {{Clip("A", 1.0f, {{0.5f, {}}, {0.2f, {}}})}, "clips[0].positionKeys[1].time: keys must be in time order"},
@@ -175,6 +206,7 @@ TEST(ClipData, ClipsThatCannotPlayAreRefusedNamingTheField) {
   for (const Case& c : cases) {
     ClipPlayer player;
     player.clips = c.clips;
+    player.playOnEnable = c.playOnEnable;
     EXPECT_EQ(type->check(player), c.message);
   }
 }

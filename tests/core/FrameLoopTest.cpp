@@ -1,6 +1,7 @@
 // The order of one frame, and how time and the physics step follow the time scale.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -56,7 +57,7 @@ TEST(FrameLoop, OneFrameRunsItsMomentsInOrder) {
   Log log;
   World world;
   SystemRecorder system(log);
-  world.AddSystem(system);
+  world.AddSystem(system, SystemOrder::Test);
   Node& node = world.CreateNode("main");
   auto& recorder = node.AddComponent<Recorder>();
   recorder.log = &log;
@@ -97,8 +98,12 @@ TEST(FrameLoop, PhysicsStepsFollowScaledTime) {
   struct Case {
     float timeScale;
     int frames, steps;
+    float delta;  // the game time of a frame
   };
-  const Case cases[] = {{1.0f, 60, 60}, {2.0f, 60, 120}, {0.5f, 60, 30}, {0.0f, 60, 0}, {20.0f, 10, 80}};
+  const Case cases[] = {
+      {1.0f, 60, 60, 1 / 60.f},  {2.0f, 60, 120, 2 / 60.f}, {0.5f, 60, 30, 0.5f / 60.f}, {0.0f, 60, 0, 0.0f},
+      {20.0f, 10, 160, 16 / 60.f},  // a frame holds at most 16 steps, and game time is capped alike
+  };
   for (const Case& c : cases) {
     World world;
     world.SetTimeScale(c.timeScale);
@@ -108,12 +113,102 @@ TEST(FrameLoop, PhysicsStepsFollowScaledTime) {
     world.RunFrame(1 / 60.f);  // the first frame brings the first-frame call
     counter.steps = 0;
     for (int i = 0; i < c.frames; ++i) world.RunFrame(1 / 60.f);
-    EXPECT_EQ(counter.steps, c.steps) << "time scale " << c.timeScale;  // at 20x the step cap of 8 holds
+    EXPECT_EQ(counter.steps, c.steps) << "time scale " << c.timeScale;
     if (c.steps) {
       EXPECT_FLOAT_EQ(counter.stepDelta, world.FixedStep());
     }
-    EXPECT_NEAR(world.DeltaTime(), c.timeScale / 60.f, 1e-6f);
+    EXPECT_NEAR(world.DeltaTime(), c.delta, 1e-6f) << "time scale " << c.timeScale;
   }
+}
+
+// Walks along +z at 1 m/s in the physics steps, and notes the clock when a 10 s wait ends.
+struct ClockedWalker : Component {
+  static constexpr const char* kTypeName = "ClockedWalker";
+  double resumedAt = -1.0;
+  std::uint64_t stepsAtResume = 0;
+  float zAtResume = 0.0f;
+  void OnFirstFrame() override { StartRoutine(Wait()); }
+  void OnPhysicsStep() override {
+    GetNode().SetPosition(GetNode().Position() + glm::vec3(0, 0, 1) * GetWorld().DeltaTime());
+  }
+  Routine Wait() {
+    co_await Seconds{10.0f};
+    resumedAt = GetWorld().Time();
+    stepsAtResume = GetWorld().PhysicsStepCount();
+    zAtResume = GetNode().Position().z;
+  }
+};
+
+TEST(FrameLoop, GameTimePhysicsAndTimersKeepOneClock) {
+  struct Case {
+    float timeScale, frameTime;
+    int framesToTen;  // frames until the 10 s wait is met
+  };
+  // x5 at 20 frames a second is the highest designed speed on a slow machine: 15 steps a frame.
+  // Frames of 1/3 s at x5 want 100 steps; each holds 16, and game time slows alike.
+  const Case cases[] = {{5.0f, 1 / 20.f, 40}, {5.0f, 1 / 3.f, 38}, {1.0f, 1 / 60.f, 600}};
+  for (const Case& c : cases) {
+    World world;
+    world.SetTimeScale(c.timeScale);
+    Node& node = world.CreateNode("walker");
+    auto& walker = node.AddComponent<ClockedWalker>();
+    world.Spawn(node);
+    world.RunFrame(c.frameTime);  // first frame: the wait begins at this frame's time
+    const double began = world.Time();
+    const std::uint64_t stepsBefore = world.PhysicsStepCount();
+    const float zBefore = node.Position().z;
+    int frames = 0;
+    while (walker.resumedAt < 0 && frames < 10000) world.RunFrame(c.frameTime), ++frames;
+    SCOPED_TRACE(testing::Message() << "x" << c.timeScale << " at " << c.frameTime << " s frames");
+    EXPECT_EQ(frames, c.framesToTen);
+    const double waited = walker.resumedAt - began;
+    const double stepped = static_cast<double>(walker.stepsAtResume - stepsBefore) * world.FixedStep();
+    EXPECT_GE(waited, 10.0 - 1e-6);
+    EXPECT_NEAR(stepped, waited, world.FixedStep());              // physics kept up with the timers
+    EXPECT_NEAR(walker.zAtResume - zBefore, waited, 2 * world.FixedStep());  // and so did the walker
+  }
+}
+
+TEST(FrameLoop, SystemsRunInTheirOrderWhateverTheOrderAdded) {
+  struct Named : WorldSystem {
+    std::vector<std::string>* log;
+    std::string name;
+    Named(std::vector<std::string>& l, std::string n) : log(&l), name(std::move(n)) {}
+    void OnFrameBegin() override { log->push_back(name); }
+  };
+  std::vector<std::string> log;
+  World world;
+  RecordingLogSink sink;
+  world.Log().Attach(sink);
+  Named store(log, "store"), pointer(log, "pointer"), script(log, "script"), physics(log, "physics");
+  world.AddSystem(store, SystemOrder::Store);
+  world.AddSystem(physics, SystemOrder::Physics);
+  world.AddSystem(pointer, SystemOrder::Pointer);
+  world.AddSystem(script, SystemOrder::PointerScript);
+  world.AddSystem(pointer, SystemOrder::Pointer);  // twice: refused
+  world.RunFrame(1 / 60.f);
+  EXPECT_EQ(log, (std::vector<std::string>{"script", "pointer", "physics", "store"}));
+  ASSERT_EQ(sink.lines.size(), 1u);
+  EXPECT_NE(sink.lines[0].find("added already"), std::string::npos);
+
+  // A system added from inside a frame is refused and never runs.
+  struct AddsDuringFrame : WorldSystem {
+    World* world;
+    WorldSystem* late;
+    void OnFrameBegin() override { world->AddSystem(*late, SystemOrder::Test); }
+  };
+  Named late(log, "late");
+  AddsDuringFrame adder;
+  adder.world = &world;
+  adder.late = &late;
+  world.AddSystem(adder, SystemOrder::Test);
+  log.clear();
+  world.RunFrame(1 / 60.f);
+  world.RemoveSystem(adder);
+  world.RunFrame(1 / 60.f);
+  EXPECT_EQ(std::count(log.begin(), log.end(), "late"), 0);
+  ASSERT_EQ(sink.lines.size(), 2u);
+  EXPECT_NE(sink.lines[1].find("during a frame"), std::string::npos);
 }
 
 TEST(FrameLoop, TimeAdvancesByScaledFrameTime) {

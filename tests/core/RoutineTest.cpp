@@ -56,7 +56,7 @@ struct Fixture {
   World world;
   PhaseTracker tracker;
   Starter* starter = nullptr;
-  Fixture() { world.AddSystem(tracker); }
+  Fixture() { world.AddSystem(tracker, SystemOrder::Test); }
 
   Starter& Make(Phase startIn, std::function<Routine()> make) {
     Node& node = world.CreateNode("starter");

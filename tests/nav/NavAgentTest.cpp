@@ -167,21 +167,68 @@ TEST_F(WallScene, AQueueSettlesOnItsPlacesAndTheCrowdRests) {
 
 // One walker barges past another that stands at its place; told its place again, the one pushed
 // aside walks back.
-TEST_F(WallScene, AnArrivedAgentPushedOffItsPlaceWalksBackWhenToldAgain) {
+// A standing agent is out of the crowd: a walker passes it without pushing it off its place.
+TEST_F(WallScene, AnArrivedAgentStandsWhereItArrivedWhileAnotherWalksThrough) {
   NavAgent& stander = scene.AddAgent("Stander", {-5, 0, 5});
   NavAgent& barger = scene.AddAgent("Barger", {-9, 0, 5.1f});
   barger.obstacleAvoidance = false;
   scene.world.RunFrame(kFrame);
   stander.SetDestination({-5, 0, 5});
+  scene.RunFrames(30);
+  const glm::vec3 rested = stander.GetNode().Position();
   barger.SetDestination({-1, 0, 5.1f});
-  float pushed = 0.0f;
   for (int i = 0; i < 240; ++i) {
     scene.world.RunFrame(kFrame);
-    pushed = std::max(pushed, Flat(stander.GetNode().Position(), {-5, 0, 5}));
+    EXPECT_EQ(stander.GetNode().Position(), rested);
     stander.SetDestination({-5, 0, 5});  // as its walker does at the end of every frame
   }
-  ASSERT_GT(pushed, 0.3f);
-  EXPECT_LT(Flat(stander.GetNode().Position(), {-5, 0, 5}), 0.25f);
+  EXPECT_LT(Flat(barger.GetNode().Position(), {-1, 0, 5.1f}), 0.25f);
+}
+
+TEST_F(WallScene, AnArrivedAgentMovedOffItsPlaceWalksBackWhenToldAgain) {
+  NavAgent& stander = scene.AddAgent("Stander", {-5, 0, 5});
+  scene.world.RunFrame(kFrame);
+  stander.SetDestination({-5, 0, 5});
+  scene.RunFrames(30);
+  stander.GetNode().SetPosition({-5, 0, 5.2f});
+  stander.SetDestination({-5, 0, 5});
+  scene.RunFrames(5);
+  EXPECT_EQ(stander.GetNode().Position(), glm::vec3(-5, 0, 5.2f)) << "0.2 off: it stays";
+  stander.GetNode().SetPosition({-5, 0, 6});
+  stander.SetDestination({-5, 0, 5});
+  EXPECT_EQ(scene.navigation.CrowdCount(), 1);
+  scene.RunFrames(120);
+  EXPECT_LT(Flat(stander.GetNode().Position(), {-5, 0, 5}), 0.05f);
+}
+
+// Sixty agents queued at their places cost the frames of one walker nothing: the crowd steps the
+// walker alone, and a standing agent rejoins it as soon as it is sent somewhere.
+TEST(NavCrowd, StandingAgentsLeaveTheCrowdAndComeBackWhenTheyWalk) {
+  NavScene scene;
+  scene.AddFloor({0, 0, 0}, 60, 30);
+  std::vector<NavAgent*> line;
+  for (int i = 0; i < 60; ++i) line.push_back(&scene.AddAgent("Queued", {-24.0f + 0.8f * i, 0, -5}));
+  NavAgent& walker = scene.AddAgent("Walker", {-20, 0, 8});
+  scene.world.RunFrame(kFrame);
+  EXPECT_EQ(scene.navigation.CrowdCount(), 61);
+  for (NavAgent* agent : line) agent->SetDestination(agent->GetNode().Position());
+  scene.RunFrames(60);
+  EXPECT_EQ(scene.navigation.CrowdCount(), 1) << "the walker, which has no destination yet";
+  for (const NavAgent* agent : line) EXPECT_TRUE(agent->IsOnWalkableArea());
+
+  walker.SetDestination({20, 0, 8});
+  scene.RunFrames(30);
+  EXPECT_TRUE(scene.navigation.IsAnyoneWalking());
+  EXPECT_EQ(scene.navigation.CrowdCount(), 1);
+  NavAgent& mover = *line[10];
+  mover.SetDestination({-16, 0, 0});  // the line moves up
+  EXPECT_EQ(scene.navigation.CrowdCount(), 2);
+  scene.RunFrames(12 * 60);  // 40 m at 3.5 m/s
+  EXPECT_LT(Flat(mover.GetNode().Position(), {-16, 0, 0}), 0.05f);
+  EXPECT_LT(Flat(walker.GetNode().Position(), {20, 0, 8}), 0.05f);
+  EXPECT_EQ(scene.navigation.CrowdCount(), 0);
+  EXPECT_FALSE(scene.navigation.IsAnyoneWalking());
+  EXPECT_TRUE(scene.log.lines.empty());
 }
 
 TEST_F(WallScene, WalkersAndDestinationsOffTheAreaAreToldOnce) {

@@ -114,6 +114,43 @@ TEST(WalkableArea, ObstaclesAboveAnAgentsHeadLeaveTheFloor) {
   EXPECT_GT(glm::length(Nearest(*low, {0, 0, 0})), 1.0f);
 }
 
+// A way round furniture: the corners lead through the one gap of a wall, and every leg between two
+// of them stays on the area.
+TEST(WalkableArea, FindsAWayThroughTheGapOfAWall) {
+  // A wall across x = 0 from z = -6 up to z = 3; the gap is between z = 3 and the floor's edge at 6.
+  auto area = Build({FloorBox({0, 0, 0}, 12, 12)}, {ObstacleBox({0, 0, -1.5f}, {0.4f, 2.0f, 9.0f})});
+  std::vector<glm::vec3> corners;
+  ASSERT_TRUE(area->FindPath({-3, 0, -2}, {3, 0, -2}, corners));
+  ASSERT_GE(corners.size(), 3u);
+  EXPECT_NEAR(glm::distance(corners.front(), glm::vec3(-3, 0, -2)), 0.0f, 1e-3f);
+  EXPECT_NEAR(glm::distance(corners.back(), glm::vec3(3, 0, -2)), 0.0f, 1e-3f);
+  bool throughTheGap = false;
+  for (std::size_t i = 1; i < corners.size(); ++i) {
+    throughTheGap |= std::abs(corners[i].x) < 1.0f && corners[i].z > 3.0f;
+    // A straight leg that clamping does not shorten runs on the area.
+    EXPECT_NEAR(glm::distance(area->ClampMove(corners[i - 1], corners[i]), corners[i]), 0.0f, kCell) << "leg " << i;
+  }
+  EXPECT_TRUE(throughTheGap);
+}
+
+TEST(WalkableArea, FindsNoWayBetweenFloorsThatDoNotMeetNorFromOffTheArea) {
+  auto area = Build({FloorBox({0, 0, 0}, 6, 6), FloorBox({20, 0, 0}, 6, 6)});
+  struct Case {
+    const char* name;
+    glm::vec3 from, to;
+  };
+  const Case cases[] = {
+      {"floors apart", {0, 0, 0}, {20, 0, 0}},
+      {"from far off the area", {0, 0, 50}, {1, 0, 0}},
+      {"to far off the area", {0, 0, 0}, {-40, 0, 0}},
+  };
+  for (const Case& c : cases) {
+    std::vector<glm::vec3> corners{glm::vec3(1.0f)};
+    EXPECT_FALSE(area->FindPath(c.from, c.to, corners)) << c.name;
+    EXPECT_TRUE(corners.empty()) << c.name;
+  }
+}
+
 // A wall at x = 2, 0.4 thick: bodies keep to x < 1.8 - radius.
 class ClampMoveTest : public ::testing::Test {
 protected:

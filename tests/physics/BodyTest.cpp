@@ -66,7 +66,7 @@ TEST_F(BodyTest, AConstraintDecidesWhereTheStepEnds) {
 TEST_F(BodyTest, ABodyThatMovesIntoAZoneIsReportedInTheSameStep) {
   Zone("Zone", {1, 0, 0}, {1, 1, 1});
   Node& ball = Ball("Ball", {0, 0, 0}, 0.15f, false, false);
-  ball.AddComponent<Body>().velocity = {6, 0, 0};  // the ball's edge passes x = 0.5 at the 4th step
+  Moving(ball, {6, 0, 0});  // the ball's edge passes x = 0.5 at the 4th step
   world.Spawn(ball);
   EXPECT_EQ(Run(3), Lines{});
   EXPECT_EQ(Run(), (Lines{"Zone enter Ball", "Ball enter Zone"}));

@@ -1,5 +1,6 @@
 // The grid finds exactly the overlaps that testing every pair finds, for a crowd of moving
-// spheres and unturned boxes of all sizes, huge zones and negative coordinates included.
+// spheres and unturned boxes of all sizes, huge zones and negative coordinates included; a pair
+// counts when one of the two is a zone and one of the two belongs to a body.
 #include <random>
 #include <set>
 #include <utility>
@@ -23,6 +24,7 @@ struct Thing {
   Node* node;
   bool sphere;
   bool trigger;
+  bool body;
   glm::vec3 size;  // box size, or x as the radius
 };
 
@@ -52,6 +54,7 @@ TEST_F(PhysicsTest, TheBroadPhaseMissesNoOverlapAndInventsNone) {
     Thing t;
     t.trigger = i % 5 == 0;
     t.sphere = i % 3 != 0;
+    t.body = i % 4 != 0;  // some zones ride on bodies, some solids stand bare
     const bool huge = i == 5 || i == 6;  // far past the grid's per-collider limit
     const float scale = huge ? 300.0f : (i % 7 == 0 ? 8.0f : 1.5f);
     t.size = t.sphere ? glm::vec3(uniform(0.1f, 0.5f) * scale) : glm::vec3(uniform(0.2f, 1.0f), uniform(0.2f, 1.0f), uniform(0.2f, 1.0f)) * scale;
@@ -66,6 +69,7 @@ TEST_F(PhysicsTest, TheBroadPhaseMissesNoOverlapAndInventsNone) {
       b.size = t.size;
       b.isTrigger = t.trigger;
     }
+    if (t.body) node.AddComponent<Body>().isKinematic = true;
     node.AddComponent<PairTracker>().pairs = &told;
     world.Spawn(node);
     t.node = &node;
@@ -76,7 +80,7 @@ TEST_F(PhysicsTest, TheBroadPhaseMissesNoOverlapAndInventsNone) {
     std::set<Pair> expected;
     for (const Thing& a : things)
       for (const Thing& b : things)
-        if (&a != &b && (a.trigger || b.trigger) && Touch(a, b)) expected.insert({a.node->Name(), b.node->Name()});
+        if (&a != &b && (a.trigger || b.trigger) && (a.body || b.body) && Touch(a, b)) expected.insert({a.node->Name(), b.node->Name()});
     ASSERT_EQ(told, expected) << "at frame " << frame;
     ASSERT_GT(expected.size(), 100u);
     for (Thing& t : things)

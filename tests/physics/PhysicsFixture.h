@@ -22,7 +22,8 @@ struct ZoneLog : Component {
   void OnZoneExit(Node& other) override { lines->push_back(GetNode().Name() + " exit " + other.Name()); }
 };
 
-// A small scene of boxes and balls whose nodes write what they hear into `heard`.
+// A small scene of boxes and balls whose nodes write what they hear into `heard`. Solid ones are
+// things that move (a kinematic body each, since zones report bodies only); zones are bare.
 class PhysicsTest : public ::testing::Test {
 protected:
   // The colliders are added and switched as the tests like, then the node is spawned.
@@ -31,6 +32,7 @@ protected:
     auto& box = node.AddComponent<BoxCollider>();
     box.size = size;
     box.isTrigger = trigger;
+    if (!trigger) node.AddComponent<Body>().isKinematic = true;
     if (spawn) world.Spawn(node);
     return node;
   }
@@ -39,6 +41,7 @@ protected:
     auto& sphere = node.AddComponent<SphereCollider>();
     sphere.radius = radius;
     sphere.isTrigger = trigger;
+    if (!trigger) node.AddComponent<Body>().isKinematic = true;
     if (spawn) world.Spawn(node);
     return node;
   }
@@ -50,6 +53,14 @@ protected:
     heard.clear();
     for (int i = 0; i < frames; ++i) world.RunFrame(kFrame);
     return std::exchange(heard, {});
+  }
+
+  // The body of a solid ball or box, set moving at a velocity.
+  static Body& Moving(Node& node, glm::vec3 velocity) {
+    Body& body = *node.GetComponent<Body>();
+    body.isKinematic = false;
+    body.velocity = velocity;
+    return body;
   }
 
   World world;

@@ -64,6 +64,7 @@ INSTANTIATE_TEST_SUITE_P(Physics, Shapes, ::testing::ValuesIn(kShapeCases),
 TEST_F(PhysicsTest, AColliderFollowsItsParentAndItsOwnCentre) {
   Zone("Zone");
   Node& cart = world.CreateNode("Cart");
+  cart.AddComponent<Body>().isKinematic = true;
   cart.SetPosition({10, 0, 0});
   Node& load = world.CreateNode("Load", &cart);
   auto& sphere = load.AddComponent<SphereCollider>();

@@ -52,15 +52,24 @@ TEST_F(TriggerTest, SolidCollidersNeverReportToEachOther) {
   EXPECT_EQ(Run(3), Lines{});
 }
 
-TEST_F(TriggerTest, TwoZonesReportTheirOverlapOnceToEach) {
+// A zone meets another collider only when one of the two belongs to a body: a shelf or a static
+// pile standing in a producer's or a bin's zone is never served.
+TEST_F(TriggerTest, ZonesReportBodiesOnly) {
   Zone("A");
-  Zone("B", {1, 0, 0});
+  Node& b = Box("B", {1, 0, 0}, {2, 2, 2}, true, false);
+  world.Spawn(b);
+  Node& shelf = world.CreateNode("Shelf");  // in A, clear of B
+  shelf.SetPosition({-0.7f, 0, 0});
+  shelf.AddComponent<BoxCollider>().size = {1, 1, 1};
+  shelf.AddComponent<ZoneLog>().lines = &heard;
+  world.Spawn(shelf);
+  EXPECT_EQ(Run(3), Lines{});
+  b.AddComponent<Body>().isKinematic = true;  // a zone carried by a body: once to each
   EXPECT_EQ(Run(), (Lines{"A enter B", "B enter A"}));
 }
 
 TEST_F(TriggerTest, ABodysOwnCollidersNeverTriggerEachOther) {
   Node& player = Ball("Player", {0, 0, 0}, 0.5f, false, false);
-  player.AddComponent<Body>().isKinematic = true;
   Node& grab = world.CreateNode("Grab", &player);
   grab.AddComponent<SphereCollider>().isTrigger = true;
   grab.GetComponent<SphereCollider>()->radius = 2.0f;
@@ -76,7 +85,7 @@ TEST_F(TriggerTest, ABodysOwnCollidersNeverTriggerEachOther) {
 TEST_F(TriggerTest, AnOverlapThatBeginsAndEndsBetweenTwoStepsReportsNothing) {
   Zone("Zone", {0, 0, 0}, {1, 1, 1});
   Node& ball = Ball("Ball", {-3, 0, 0}, 0.25f, false, false);
-  ball.AddComponent<Body>().velocity = {360.0f, 0, 0};  // 6 units a step: through the zone at once
+  Moving(ball, {360.0f, 0, 0});  // 6 units a step: through the zone at once
   world.Spawn(ball);
   EXPECT_EQ(Run(), Lines{});
   EXPECT_NEAR(ball.Position().x, 3.0f, 1e-4f);
@@ -153,6 +162,7 @@ TEST_F(TriggerTest, ABodyDestroyedBetweenTwoStepsOfOneFrameHasLeftAtTheSecond) {
   fast.Spawn(zone);
   Node& ball = fast.CreateNode("Ball");
   ball.AddComponent<SphereCollider>();
+  ball.AddComponent<Body>().isKinematic = true;
   ball.AddComponent<ZoneLog>().lines = &heard;
   fast.Spawn(ball);
   fast.RunFrame(kFrame);
@@ -190,7 +200,7 @@ TEST_F(TriggerTest, CollidersFarOutOrNotANumberBreakNothing) {
   Ball("Far", {3e9f, 0, 0}, 0.5f);
   Ball("Ball", {0, 0, 0}, 0.5f);
   const Lines heardNow = Run();
-  EXPECT_EQ(heardNow.size(), 6u);  // ball, zone and huge zone, each pair heard by both
+  EXPECT_EQ(heardNow.size(), 4u);  // the ball in the zone and in the huge zone, heard by both
   for (const std::string& line : heardNow) {
     EXPECT_EQ(line.find("Lost"), std::string::npos) << line;
     EXPECT_EQ(line.find("Far"), std::string::npos) << line;

@@ -19,7 +19,7 @@ constexpr float kRadius = 0.1f;  // of the screen's width: 54 pixels
 // A joystick and its view on a screen canvas: a ring 120 units across and a knob 50 across.
 struct JoystickScene {
   JoystickScene() {
-    world.AddSystem(pointer);
+    world.AddSystem(pointer, SystemOrder::Pointer);
     world.SetShared<PointerInput>(&pointer);
     Node& cameraNode = world.CreateNode("Camera");
     Camera& camera = cameraNode.AddComponent<Camera>();

@@ -41,7 +41,7 @@ void ExpectNear(glm::vec3 actual, glm::vec3 expected, float tolerance, const std
 class PlayerScene {
 public:
   explicit PlayerScene(float cameraYaw = 0.0f) {
-    world.AddSystem(pointer);
+    world.AddSystem(pointer, SystemOrder::Pointer);
     world.SetShared<PointerInput>(&pointer);
     Node& cameraNode = world.CreateNode("Camera");
     cameraNode.SetPosition({0, 12, -8});

@@ -221,6 +221,36 @@ TEST_F(RendererTest, InterfaceSitsOnTheScreenAndWorldLabelsOverTheirNode) {
   EXPECT_GT(HueDistance(At({10, kHeight - 10}), barColour), 0.2f) << "a faded panel shows nothing";
 }
 
+// A skin's picture on the choice panel: the sprite's shape, in the colour written after its name.
+TEST_F(RendererTest, ASpriteNamesItsShapeAndMayCarryATint) {
+  Node& hud = world.CreateNode("Hud", &root);
+  hud.AddComponent<UiCanvas>().referenceSize = {540, 960};
+  const std::pair<const char*, Color> pictures[] = {
+      {"rounded#2F9E44", {0.184f, 0.62f, 0.267f, 1}},  // tinted
+      {"rounded#2f9e4", {1, 1, 1, 1}},                 // not six digits: untinted
+      {"circle#1F4FB8", {0.122f, 0.31f, 0.722f, 1}},
+  };
+  for (int i = 0; i < 3; ++i) {
+    Node& node = world.CreateNode("Picture" + std::to_string(i), &hud);
+    auto& rect = node.AddComponent<UiRect>();
+    rect.anchorMin = rect.anchorMax = {0, 1};
+    rect.offsetMin = {20.0f + 170.0f * static_cast<float>(i), -180};
+    rect.offsetMax = {170.0f + 170.0f * static_cast<float>(i), -30};
+    node.AddComponent<Image>().SetSprite(pictures[i].first);
+  }
+  Draw();
+  for (int i = 0; i < 3; ++i) {  // each box's centre, at half size on this screen
+    const glm::vec4 seen = At({47.5f + 85.0f * static_cast<float>(i), kHeight - 52.5f});
+    SCOPED_TRACE(pictures[i].first);
+    EXPECT_NEAR(seen.r, pictures[i].second.r, 0.02f);
+    EXPECT_NEAR(seen.g, pictures[i].second.g, 0.02f);
+    EXPECT_NEAR(seen.b, pictures[i].second.b, 0.02f);
+  }
+  // The circle's box spans x 180 to 255 and 15 to 90 from the top, in pixels.
+  EXPECT_GT(HueDistance(At({182.0f, kHeight - 17.0f}), pictures[2].second), 0.05f)
+      << "a circle leaves its box's corner empty";
+}
+
 TEST_F(RendererTest, ScreenshotsAreWrittenAsPng) {
   Draw();
   const auto file = std::filesystem::temp_directory_path() / ("render-test-" + std::to_string(::getpid()) + ".png");

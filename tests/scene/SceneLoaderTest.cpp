@@ -2,6 +2,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include <sys/stat.h>
+
 #include <cmath>
 #include <fstream>
 #include <sstream>
@@ -9,7 +11,9 @@
 #include "platform/core/World.h"
 #include "platform/scene/SceneLoader.h"
 #include "platform/scene/ValueJson.h"
+#include "platform/scene/TextFile.h"
 #include "tests/scene/SceneTestTypes.h"
+#include "tests/store/TempDir.h"
 
 namespace airport {
 namespace {
@@ -142,6 +146,9 @@ TEST_F(SceneLoaderTest, ActionsCallTheirOperationsWithAndWithoutArgument) {
   EXPECT_EQ(Get<Room>("Airport/Gate 1").opened, 1);
   EXPECT_EQ(linker.adopted, &At("Airport/Desk/Pile"));
   EXPECT_EQ(linker.paired, &Get<BigRoom>("Airport/Gate 2"));
+  EXPECT_EQ(linker.pings, 3);
+  EXPECT_EQ(linker.weighed, 2.5f);
+  EXPECT_EQ(linker.called, "Gate 1 boarding");
 }
 
 TEST_F(SceneLoaderTest, ReferencesInsideATemplatePointIntoEachCopy) {
@@ -302,6 +309,18 @@ TEST_F(SceneLoaderTest, RefusesBadDataWithOneMessageAndLeavesTheWorldAsItWas) {
       {"argument of the wrong type",
        R"({"nodes": [{"name": "A", "components": [{"type": "Gauge"}, {"type": "Linker", "fields": {"OnDone": [{"target": "A#Linker", "operation": "Pair", "argument": "A#Gauge"}]}}]}]})",
        R"(t.json: A: Linker.OnDone[0].argument: "A#Gauge" is not a Room)"},
+      {"number argument missing",
+       R"({"nodes": [{"name": "A", "components": [{"type": "Linker", "fields": {"OnDone": [{"target": "A#Linker", "operation": "Count", "argument": null}]}}]}]})",
+       R"(t.json: A: Linker.OnDone[0].argument: "Count" needs an argument: a whole number)"},
+      {"fraction for a whole number argument",
+       R"({"nodes": [{"name": "A", "components": [{"type": "Linker", "fields": {"OnDone": [{"target": "A#Linker", "operation": "Count", "argument": 1.5}]}}]}]})",
+       R"(t.json: A: Linker.OnDone[0].argument: expected a whole number, found 1.5)"},
+      {"text for a number argument",
+       R"({"nodes": [{"name": "A", "components": [{"type": "Linker", "fields": {"OnDone": [{"target": "A#Linker", "operation": "Weigh", "argument": "heavy"}]}}]}]})",
+       R"(t.json: A: Linker.OnDone[0].argument: expected a number, found a text)"},
+      {"number for a text argument",
+       R"({"nodes": [{"name": "A", "components": [{"type": "Linker", "fields": {"OnDone": [{"target": "A#Linker", "operation": "Call", "argument": 7}]}}]}]})",
+       R"(t.json: A: Linker.OnDone[0].argument: expected a text, found 7)"},
       {"action target that does not resolve",
        R"({"nodes": [{"name": "A", "components": [{"type": "Linker", "fields": {"OnDone": [{"target": "B#Room", "operation": "Open"}]}}]}]})",
        R"(t.json: A: Linker.OnDone[0].target: no node "B")"},
@@ -335,18 +354,54 @@ TEST_F(SceneLoaderTest, ARefusalFoundLastLeavesTheScenesAlreadyLoaded) {
 }
 
 TEST_F(SceneLoaderTest, BrokenJsonIsRefusedWithItsPlace) {
-  const SceneLoadResult result = LoadScene(world, registry, "{\"nodes\": [\n  {\"name\": \"A\",}\n]}", "t.json");
-  EXPECT_EQ(result.error.rfind("t.json: line 2, column 16: syntax error", 0), 0u) << result.error;
-  EXPECT_TRUE(world.Roots().empty());
+  using namespace std::string_literals;
+  struct Case {
+    std::string text;
+    const char* start;  // of the message
+  };
+  const Case cases[] = {
+      {"{\"nodes\": [\n  {\"name\": \"A\",}\n]}", "t.json: line 2, column 16: syntax error"},
+      // Text after the end of the scene.
+      {"{\"nodes\": []}\n{\"nodes\": []}", "t.json: line 2, column 1: syntax error"},
+      {"{\"nodes\": []} x", "t.json: line 1, column 15: syntax error"},
+      {"{\"nodes\": []}\0"s, "t.json: line 1, column 14: unexpected NUL byte"},
+      {"{\"nodes\": []}\n\0{\"nodes\": [{\"name\": \"Hidden\"}]}"s, "t.json: line 2, column 1: unexpected NUL byte"},
+      {"{\"nodes\": [{\"name\": \"A\0B\"}]}"s, "t.json: line 1, column 23: unexpected NUL byte"},
+  };
+  for (const Case& c : cases) {
+    const SceneLoadResult result = LoadScene(world, registry, c.text, "t.json");
+    EXPECT_EQ(result.error.rfind(c.start, 0), 0u) << result.error;
+    EXPECT_TRUE(world.Roots().empty());
+  }
 }
 
 TEST_F(SceneLoaderTest, AFileThatCannotBeReadIsRefusedWithItsName) {
-  const std::filesystem::path files[] = {kFixtures / "none.json", kFixtures};
-  const char* reasons[] = {"No such file or directory", "Is a directory"};
-  for (std::size_t i = 0; i < 2; ++i) {
-    const SceneLoadResult result = LoadSceneFile(world, registry, files[i]);
-    EXPECT_EQ(result.error, files[i].string() + ": cannot read the file: " + reasons[i]);
+  testing::TempDir temp;
+  const std::filesystem::path pipe = temp.Path() / "pipe.json";
+  ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);  // nobody writes to it: reading would wait for ever
+  // Sparse files: "{}" and then zeros.
+  const std::filesystem::path huge = temp.Path() / "huge.json", largest = temp.Path() / "largest.json";
+  for (const auto& file : {huge, largest}) testing::WriteFileBytes(file, "{}");
+  std::filesystem::resize_file(huge, kMaxTextFileBytes + 1);
+  std::filesystem::resize_file(largest, kMaxTextFileBytes);
+
+  struct Case {
+    std::filesystem::path file;
+    const char* reason;
+  };
+  const Case cases[] = {
+      {kFixtures / "none.json", "No such file or directory"},
+      {kFixtures, "Is a directory"},
+      {"/dev/zero", "not a regular file"},
+      {pipe, "not a regular file"},
+      {huge, "larger than 64 MB"},
+  };
+  for (const Case& c : cases) {
+    const SceneLoadResult result = LoadSceneFile(world, registry, c.file);
+    EXPECT_EQ(result.error, c.file.string() + ": cannot read the file: " + c.reason);
   }
+  // At the cap the file is read (and here refused for what it holds).
+  EXPECT_EQ(LoadSceneFile(world, registry, largest).error.rfind(largest.string() + ": line 1, column 3: unexpected NUL byte", 0), 0u);
 }
 
 }  // namespace

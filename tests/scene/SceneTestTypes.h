@@ -96,7 +96,7 @@ public:
   static constexpr const char* kTypeName = "BigRoom";
 };
 
-// Every kind of reference, and operations with an argument.
+// Every kind of reference, and operations with every kind of argument.
 class Linker : public Component {
 public:
   static constexpr const char* kTypeName = "Linker";
@@ -111,10 +111,16 @@ public:
     t.Operation<&Linker::Ping>("Ping");
     t.Operation<&Linker::Adopt>("Adopt");
     t.Operation<&Linker::Pair>("Pair");
+    t.Operation<&Linker::Count>("Count");
+    t.Operation<&Linker::Weigh>("Weigh");
+    t.Operation<&Linker::Call>("Call");
   }
   void Ping() { ++pings; }
   void Adopt(Node* node) { adopted = node; }
   void Pair(Room* room) { paired = room; }
+  void Count(int amount) { pings += amount; }
+  void Weigh(float weight) { weighed = weight; }
+  void Call(const std::string& name) { called = name; }
 
   Node* m_Node = nullptr;
   Room* m_Room = nullptr;
@@ -127,6 +133,8 @@ public:
   int pings = 0;
   Node* adopted = nullptr;
   Room* paired = nullptr;
+  float weighed = 0.0f;
+  std::string called;
 };
 
 inline void RegisterSceneTestTypes(ComponentRegistry& registry) {

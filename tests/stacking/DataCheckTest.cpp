@@ -54,13 +54,13 @@ const DataCase kDataCases[] = {
        GoodGrid(As<StackingLayout_3DGrid>(c), c.GetNode());
        As<StackingLayout_3DGrid>(c)._colCount = 0;
      },
-     "_colCount: must be at least 1"},
+     "_colCount: must lie in 1..1000, found 0"},
     {"StackingLayout_3DGrid",
      [](Component& c, Node&, Node&) {
        GoodGrid(As<StackingLayout_3DGrid>(c), c.GetNode());
        As<StackingLayout_3DGrid>(c)._rowCount = -2;
      },
-     "_rowCount: must be at least 1"},
+     "_rowCount: must lie in 1..1000, found -2"},
     {"StackingLayout_3DGrid", [](Component&, Node&, Node&) {}, "m_StackingManager: the pile's stack must be set"},
     {"StackingLayout_Cash",
      [](Component& c, Node&, Node&) {
@@ -82,7 +82,7 @@ const DataCase kDataCases[] = {
     {"StackingManager", [](Component& c, Node&, Node&) { As<StackingManager>(c)._stackableList.push_back(nullptr); },
      "_stackableList: every entry must name an item"},
     {"UIManager", [](Component& c, Node&, Node&) { As<UIManager>(c).TimeScaleMultipliers = {2, 0}; },
-     "TimeScaleMultipliers: every game speed must be above 0"},
+     "TimeScaleMultipliers: must lie in 0.001..100, found 0"},
 };
 INSTANTIATE_TEST_SUITE_P(Stacking, DataChecks, ::testing::ValuesIn(kDataCases));
 

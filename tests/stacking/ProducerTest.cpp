@@ -95,7 +95,7 @@ TEST_F(ProducerTest, TheFlagIsReadBackAtTheFirstFrameOfTheNextRun) {
 
 TEST_F(ProducerTest, GivingWithoutTheZoneFillsTheStackAndEnds) {
   StackingManager& porter = Carrier("Porter", 3, kOutside);
-  RoutineHandle giving = producer->StartRoutine(producer->CanGiveStackable(porter));
+  RoutineHandle giving = producer->StartRoutine(producer->CanGiveStackable(&porter));
   EXPECT_EQ(porter.ItemCount(), 1);  // one at once
   Frames(18);
   EXPECT_EQ(porter.ItemCount(), 2);  // then one every 0.3 s
@@ -107,7 +107,7 @@ TEST_F(ProducerTest, GivingWithoutTheZoneFillsTheStackAndEnds) {
 
 TEST_F(ProducerTest, GivingToAFullStackMakesNothing) {
   StackingManager& porter = Carrier("Porter", 0, kOutside);
-  RoutineHandle giving = producer->StartRoutine(producer->CanGiveStackable(porter));
+  RoutineHandle giving = producer->StartRoutine(producer->CanGiveStackable(&porter));
   EXPECT_FALSE(giving.IsRunning());
   EXPECT_EQ(world->FindByPath("Paper"), nullptr);
 }

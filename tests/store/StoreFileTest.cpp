@@ -1,6 +1,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <sqlite3.h>
+#include <sys/stat.h>
 
 #include <bit>
 #include <cmath>
@@ -10,6 +11,7 @@
 #include "platform/core/DebugLog.h"
 #include "platform/store/Store.h"
 #include "tests/store/TempDir.h"
+#include "tests/store/WriteLock.h"
 
 namespace airport {
 namespace {
@@ -65,8 +67,6 @@ const std::vector<std::pair<std::string, StoreValue>>& EveryKindOfValue() {
       {"float fraction", 0.1f},
       {"float negative", -2.5f},
       {"float huge", 3.0e38f},
-      {"float infinity", std::numeric_limits<float>::infinity()},
-      {"float nan", std::numeric_limits<float>::quiet_NaN()},
       {"float negative zero", -0.0f},
       {"string empty", std::string()},
       {"string sql", std::string("it's \"quoted\"'); DROP TABLE progress;--")},
@@ -108,6 +108,82 @@ TEST_F(StoreFileTest, ReopeningReadsBackEveryValueOfEachKind) {
   EXPECT_TRUE(sink.lines.empty());
 }
 
+// A row that holds no value of its kind, written by the game (a float that is not a number) or
+// found in the file: it reads as absent, said once on the log, and the rest of the progress stays.
+struct AbsentRowCase {
+  const char* name;
+  void (*make)(const std::filesystem::path& path);
+  const char* key;
+  const char* reason;  // part of the log line
+};
+
+void InsertRow(const std::filesystem::path& path, const std::string& row) {
+  RunSql(path, std::string(kSchema) + "; INSERT INTO progress VALUES ('Stack_Player', 'int', 12);" +
+                   "INSERT INTO progress VALUES " + row + ";");
+}
+void SaveFloat(const std::filesystem::path& path, float value) {
+  DebugLog quiet;
+  Store store = Store::OpenFile(path, quiet);
+  store.SetInt("Stack_Player", 12);
+  store.SetFloat("Cash_Main", value);
+  ASSERT_TRUE(store.Flush());
+}
+
+class StoreFileAbsentRow : public StoreFileTest, public ::testing::WithParamInterface<AbsentRowCase> {};
+
+TEST_P(StoreFileAbsentRow, ReadsAsAbsentWithOneLineAndKeepsTheRest) {
+  std::filesystem::create_directories(path.parent_path());
+  GetParam().make(path);
+
+  Store store = Open();
+  EXPECT_FALSE(store.HasKey(GetParam().key));
+  EXPECT_EQ(store.GetFloat(GetParam().key, 50.0f), 50.0f);
+  EXPECT_EQ(store.GetInt("Stack_Player", -1), 12);
+  EXPECT_TRUE(AsideFiles().empty());
+  ASSERT_EQ(sink.lines.size(), 1u);
+  EXPECT_THAT(sink.lines[0], HasSubstr("row \"" + std::string(GetParam().key) + "\""));
+  EXPECT_THAT(sink.lines[0], HasSubstr(GetParam().reason));
+  EXPECT_THAT(sink.lines[0], HasSubstr("read as absent"));
+
+  // Saving the key again replaces the row.
+  store.SetFloat(GetParam().key, 60.0f);
+  ASSERT_TRUE(store.Flush());
+  Store reopened = Open();
+  EXPECT_EQ(reopened.GetFloat(GetParam().key, -1.0f), 60.0f);
+  EXPECT_EQ(sink.lines.size(), 1u);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    , StoreFileAbsentRow,
+    ::testing::Values(
+        AbsentRowCase{"SavedNaN", [](const auto& p) { SaveFloat(p, std::numeric_limits<float>::quiet_NaN()); },
+                      "Cash_Main", "holds no finite number"},
+        AbsentRowCase{"SavedInfinity", [](const auto& p) { SaveFloat(p, -std::numeric_limits<float>::infinity()); },
+                      "Cash_Main", "holds no finite number"},
+        AbsentRowCase{"NullFloat", [](const auto& p) { InsertRow(p, "('Cash_Main', 'float', NULL)"); }, "Cash_Main",
+                      "holds no finite number"},
+        AbsentRowCase{"FloatBeyondAFloat", [](const auto& p) { InsertRow(p, "('Cash_Main', 'float', 1e300)"); },
+                      "Cash_Main", "holds no finite number"},
+        AbsentRowCase{"TextInAFloatRow", [](const auto& p) { InsertRow(p, "('Cash_Main', 'float', 'fifty')"); },
+                      "Cash_Main", "holds a value of another type"},
+        AbsentRowCase{"TextInAnIntRow", [](const auto& p) { InsertRow(p, "('Cash_Main', 'int', 'two')"); }, "Cash_Main",
+                      "holds a value of another type"},
+        AbsentRowCase{"IntOutOfRange", [](const auto& p) { InsertRow(p, "('Cash_Main', 'int', 5000000000)"); },
+                      "Cash_Main", "holds an int out of range"},
+        AbsentRowCase{"UnknownKind", [](const auto& p) { InsertRow(p, "('Cash_Main', 'double', 1.5)"); }, "Cash_Main",
+                      "has an unknown kind"}),
+    [](const auto& test) { return std::string(test.param.name); });
+
+TEST_F(StoreFileTest, AValueReadAsAnotherKindIsSaidOncePerKey) {
+  Store store = Open();
+  store.SetInt("Cash_Main", 75);
+  EXPECT_EQ(store.GetFloat("Cash_Main", 50.0f), 50.0f);
+  EXPECT_EQ(store.GetString("Cash_Main", "none"), "none");
+  EXPECT_EQ(store.GetInt("Cash_Main", 0), 75);
+  ASSERT_EQ(sink.lines.size(), 1u);
+  EXPECT_EQ(sink.lines[0], "Progress store: \"Cash_Main\" holds an int, not a float; read as absent");
+}
+
 TEST_F(StoreFileTest, LaterFlushesReplaceValuesAndKinds) {
   {
     Store store = Open();
@@ -142,17 +218,6 @@ void MakeWrongColumns(const std::filesystem::path& path) {
 }
 void MakeForeignTable(const std::filesystem::path& path) {
   RunSql(path, "CREATE TABLE players (name TEXT); INSERT INTO players VALUES ('ann');");
-}
-void MakeUnknownKind(const std::filesystem::path& path) {
-  RunSql(path, std::string(kSchema) +
-                   "; INSERT INTO progress VALUES ('Cash_Main', 'float', 50.0);"
-                   "INSERT INTO progress VALUES ('Stack_Player', 'double', 1.5);");
-}
-void MakeMismatchedValue(const std::filesystem::path& path) {
-  RunSql(path, std::string(kSchema) + "; INSERT INTO progress VALUES ('RoomLevel_A', 'int', 'two');");
-}
-void MakeIntOutOfRange(const std::filesystem::path& path) {
-  RunSql(path, std::string(kSchema) + "; INSERT INTO progress VALUES ('RoomLevel_A', 'int', 5000000000);");
 }
 // A real store whose table pages are overwritten, as a failing disk would leave it.
 void MakeDamagedPages(const std::filesystem::path& path) {
@@ -207,9 +272,6 @@ INSTANTIATE_TEST_SUITE_P(
         UnreadableCase{"GarbageBytes", MakeGarbage, "not a database"},
         UnreadableCase{"WrongColumns", MakeWrongColumns, "table progress has columns key (key), amount"},
         UnreadableCase{"ForeignTable", MakeForeignTable, "unexpected table \"players\""},
-        UnreadableCase{"UnknownRowKind", MakeUnknownKind, "row \"Stack_Player\" has unknown kind \"double\""},
-        UnreadableCase{"MismatchedValue", MakeMismatchedValue, "row \"RoomLevel_A\" of kind int holds a value of another type"},
-        UnreadableCase{"IntOutOfRange", MakeIntOutOfRange, "row \"RoomLevel_A\" holds an int out of range"},
         UnreadableCase{"DamagedPages", MakeDamagedPages, "integrity check failed: "}),
     [](const auto& test) { return std::string(test.param.name); });
 
@@ -247,58 +309,69 @@ TEST_F(StoreFileTest, AFileMovedAsideIsNeverOverwritten) {
 }
 
 TEST_F(StoreFileTest, AFileThatCannotBeOpenedIsLeftAloneAndTheStoreRunsInMemory) {
-  std::filesystem::create_directories(path);  // a folder where the file should be
+  struct Case {
+    const char* what;
+    void (*make)(const std::filesystem::path& path);
+    std::filesystem::file_type type;
+  };
+  const Case cases[] = {
+      {"a folder where the file should be", [](const auto& p) { std::filesystem::create_directories(p); },
+       std::filesystem::file_type::directory},
+      {"a pipe", [](const auto& p) { ASSERT_EQ(mkfifo(p.c_str(), 0600), 0); }, std::filesystem::file_type::fifo},
+  };
+  for (const Case& c : cases) {
+    std::filesystem::remove_all(path.parent_path());
+    std::filesystem::create_directories(path.parent_path());
+    sink.lines.clear();
+    c.make(path);
 
-  Store store = Open();
-  store.SetInt("RoomLevel_A", 2);
-  EXPECT_FALSE(store.Flush());  // not saved, and not said to be
-  EXPECT_EQ(store.DirtyCount(), 1u);
-  EXPECT_EQ(store.GetInt("RoomLevel_A", 0), 2);
+    Store store = Open();
+    EXPECT_EQ(store.SavingState(), Saving::Off) << c.what;
+    store.SetInt("RoomLevel_A", 2);
+    EXPECT_FALSE(store.Flush());  // not saved, and not said to be
+    EXPECT_EQ(store.DirtyCount(), 1u);
+    EXPECT_EQ(store.GetInt("RoomLevel_A", 0), 2);
 
-  EXPECT_TRUE(std::filesystem::is_directory(path));
-  EXPECT_TRUE(AsideFiles().empty());
-  ASSERT_EQ(sink.lines.size(), 1u);
-  EXPECT_THAT(sink.lines[0], HasSubstr("cannot open " + path.string()));
-  EXPECT_THAT(sink.lines[0], HasSubstr("progress will not be saved this run"));
+    EXPECT_EQ(std::filesystem::status(path).type(), c.type) << c.what;
+    EXPECT_TRUE(AsideFiles().empty());
+    ASSERT_EQ(sink.lines.size(), 1u);
+    EXPECT_THAT(sink.lines[0], HasSubstr("cannot open " + path.string() + " (not a regular file)"));
+    EXPECT_THAT(sink.lines[0], HasSubstr("progress will not be saved this run"));
+  }
 }
 
-// Another connection holding the write lock makes every flush fail until it lets go.
-class WriteLock {
-public:
-  explicit WriteLock(const std::filesystem::path& path) {
-    sqlite3_open(path.c_str(), &db_);
-    sqlite3_exec(db_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
-  }
-  ~WriteLock() { Release(); }
-  void Release() {
-    if (!db_) return;
-    sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr);
-    sqlite3_close(db_);
-    db_ = nullptr;
-  }
 
-private:
-  sqlite3* db_ = nullptr;
-};
+// The store's clock in the tests that follow.
+double fakeNow = 0.0;
+double FakeClock() { return fakeNow; }
 
-TEST_F(StoreFileTest, FailedFlushKeepsChangesAndRetriesUntilItWorks) {
-  Store store = Open();
+TEST_F(StoreFileTest, FailedFlushKeepsChangesAndRetriesAfterGrowingWaitsUntilItWorks) {
+  fakeNow = 0.0;
+  Store store = Store::OpenFile(path, log, &FakeClock);
   store.SetFloat("Cash_Main", 50.0f);
   ASSERT_TRUE(store.Flush());
+  EXPECT_EQ(store.SavingState(), Saving::Works);
 
-  WriteLock lock(path);
+  testing::WriteLock lock(path);
   store.SetFloat("Cash_Main", 80.0f);
   store.SetInt("RoomLevel_A", 1);
   EXPECT_FALSE(store.Flush());
+  EXPECT_EQ(store.SavingState(), Saving::Retrying);
   EXPECT_EQ(store.DirtyCount(), 2u);
   store.SetString("UniqueProgressions", "Aw==|");
+  fakeNow = 0.3;  // past the first wait of 0.25 s: tries, and fails again
   EXPECT_FALSE(store.Flush());
   EXPECT_EQ(store.DirtyCount(), 3u);
-  ASSERT_EQ(sink.lines.size(), 1u);  // said once, not every frame
+  ASSERT_EQ(sink.lines.size(), 1u);  // said once, not at every try
   EXPECT_THAT(sink.lines[0], HasSubstr("cannot save to " + path.string()));
 
   lock.Release();
+  fakeNow = 0.75;  // the second wait is 0.5 s: no try yet
+  EXPECT_FALSE(store.Flush());
+  EXPECT_EQ(store.SavingState(), Saving::Retrying);
+  fakeNow = 0.8;
   EXPECT_TRUE(store.Flush());
+  EXPECT_EQ(store.SavingState(), Saving::Works);
   EXPECT_EQ(store.DirtyCount(), 0u);
   ASSERT_EQ(sink.lines.size(), 2u);
   EXPECT_THAT(sink.lines[1], HasSubstr("saving to " + path.string() + " works again"));
@@ -307,6 +380,35 @@ TEST_F(StoreFileTest, FailedFlushKeepsChangesAndRetriesUntilItWorks) {
   EXPECT_EQ(reopened.GetFloat("Cash_Main", -1.0f), 80.0f);
   EXPECT_EQ(reopened.GetInt("RoomLevel_A", -1), 1);
   EXPECT_EQ(reopened.GetString("UniqueProgressions", ""), "Aw==|");
+}
+
+TEST_F(StoreFileTest, TheWaitBetweenTriesStopsGrowingAndTheLastFlushTriesAtOnce) {
+  fakeNow = 0.0;
+  Store store = Store::OpenFile(path, log, &FakeClock);
+  testing::WriteLock lock(path);
+  store.SetInt("RoomLevel_A", 1);
+  // Tries at 0, then after waits of 0.25, 0.5, 1, 2, 4, 8, 8, ... seconds.
+  double wait = 0.25;
+  for (int attempt = 0; attempt < 8; ++attempt) {
+    EXPECT_FALSE(store.Flush());
+    fakeNow += wait;
+    wait = std::min(2.0 * wait, 8.0);
+  }
+  lock.Release();
+  fakeNow -= 0.01;  // just before the next try, 8 s after the last
+  EXPECT_FALSE(store.Flush());
+  fakeNow += 0.01;
+  EXPECT_TRUE(store.Flush());
+  EXPECT_EQ(store.SavingState(), Saving::Works);
+
+  // The last flush of a run does not wait.
+  testing::WriteLock again(path);
+  store.SetInt("RoomLevel_A", 2);
+  EXPECT_FALSE(store.Flush());
+  again.Release();
+  EXPECT_FALSE(store.Flush());
+  EXPECT_TRUE(store.Flush(Store::Retry::Now));
+  EXPECT_EQ(store.SavingState(), Saving::Works);
 }
 
 }  // namespace

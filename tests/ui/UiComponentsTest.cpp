@@ -91,7 +91,7 @@ TEST_F(ButtonTest, AClickRunsTheDesignedActionsThenTheListeners) {
 TEST_F(ButtonTest, TheClickOperationIsWhatDesignedActionsAndToolsName) {
   const OperationInfo* click = ComponentTypeOf<Button>().FindOperation("Click");
   ASSERT_NE(click, nullptr);
-  click->invoke(*button, nullptr, nullptr);
+  click->invoke(*button, {});
   EXPECT_EQ(heard.size(), 2u);
 }
 

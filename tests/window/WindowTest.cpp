@@ -10,21 +10,35 @@
 
 #include <glm/geometric.hpp>
 
+#include <sqlite3.h>
+
+#include <chrono>
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <set>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "app/ComponentTypes.h"
 #include "app/GameSession.h"
 #include "app/Options.h"
+#include "app/SaveNotice.h"
 #include "app/WindowApp.h"
 #include "game/frame/ResourceDataScriptable.h"
+#include "game/gates/Room.h"
+#include "game/stacking/Stackable.h"
+#include "game/stacking/StackingManager.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Image.h"
 #include "platform/ui/TextLabel.h"
 #include "platform/camera/Camera.h"
 #include "platform/camera/MainCamera.h"
 #include "platform/core/World.h"
+#include "platform/store/DataFolder.h"
+#include "platform/store/Store.h"
 #include "tests/store/TempDir.h"
+#include "tests/store/WriteLock.h"
 
 extern char** environ;
 
@@ -36,6 +50,10 @@ namespace fs = std::filesystem;
 // The designed colours that must be seen (scenes/airport.json).
 const glm::vec3 kPlayerColour{1.0f, 0.45f, 0.05f};
 const glm::vec3 kFloorColour{0.88f, 0.86f, 0.80f};
+const glm::vec3 kStarColour{0.98f, 0.76f, 0.15f};
+const glm::vec3 kDirtColour{0.42f, 0.27f, 0.12f};
+const glm::vec3 kPanelColour{0.36f, 0.23f, 0.10f};  // a dirty spot's panel
+const glm::vec3 kDeskBarColour{0.3f, 0.8f, 1.0f};
 
 struct Picture {
   int width = 0, height = 0;
@@ -91,6 +109,10 @@ protected:
   }
   Node& Player() const { return *session->GetWorld().FindByPath("Airport/Player"); }
   glm::vec2 OnScreen(glm::vec3 world) const { return glm::vec2(session->Screen().Get()->WorldToScreenPoint(world)); }
+  // Pixels of a metre seen face on at a world point: the size a world canvas shows at there.
+  float OnScreenPerMetre(glm::vec3 world) const {
+    return glm::distance(OnScreen(world), OnScreen(world + session->Screen().Get()->GetNode().Right()));
+  }
 
   testing::TempDir temp;
   ComponentRegistry registry;
@@ -116,6 +138,64 @@ TEST_F(WindowTest, TheScreenshotShowsTheAirportAsDesigned) {
   EXPECT_LT(HueDistance(floor, kFloorColour), 0.03f) << "the floor beside the player";
   EXPECT_GT(floor.r, 0.6f) << "a pale floor";
   EXPECT_LT(Brightness(picture.At({30, 960 - 30})), 0.4f * Brightness(floor)) << "the dark cash panel at the top left";
+}
+
+// Between the cash and the speed button: the star level on its gold star and the bar filled to
+// the stars won over the next threshold (8 of 12 at level 2).
+TEST_F(WindowTest, TheTopBarShowsTheStarLevelAndItsBar) {
+  {
+    DebugLog quiet;
+    Store saved = Store::OpenFile(DataFolder(options.saveDir).ProgressFile(), quiet);
+    saved.SetInt("XPResource_Main", 8);
+    saved.SetInt("CurrentMaxXP_MaxXP", 1);
+    saved.SetInt("XPLevel_LevelXP", 1);
+    ASSERT_TRUE(saved.Flush());
+  }
+  Open();
+  const fs::path file = temp.Path() / "stars.png";
+  std::string error;
+  ASSERT_TRUE(app->Screenshot(file.string(), 1.0, options.dt, error)) << error;
+  const Picture picture = Picture::Read(file);
+  const World& world = session->GetWorld();
+  EXPECT_EQ(world.FindByPath("Airport/Game/Hud/StarPanel/Icon/Level")->GetComponent<TextLabel>()->Text(), "2");
+  EXPECT_EQ(world.FindByPath("Airport/Game/Hud/StarPanel/Threshold")->GetComponent<TextLabel>()->Text(), "/12");
+  EXPECT_LT(HueDistance(picture.At({246, 908}), kStarColour), 0.03f) << "the star";
+  EXPECT_LT(HueDistance(picture.At({300, 894}), kStarColour), 0.03f) << "the filled part of the bar";
+  EXPECT_LT(HueDistance(picture.At({350, 894}), kStarColour), 0.03f) << "two thirds along";
+  EXPECT_LT(Brightness(picture.At({378, 894})), 1.0f) << "the rest of the bar is empty";
+}
+
+// A skin taken on gate 1's panel: once the view is back on the player, its stars fly drawn over the
+// hall into the star counter's icon in the top bar, where each one counts.
+TEST_F(WindowTest, TheStarsOfASkinTakenFlyIntoTheStarCounter) {
+  Open();
+  World& world = session->GetWorld();
+  auto press = [&](const char* button) { world.FindByPath(button)->GetComponent<Button>()->Click(); };
+  Run(0.1);
+  press("Airport/Game/Hud/UpgradeGate1Button");
+  Run(0.6);  // the panel is up
+  press("Airport/Game/Hud/Gate1Upgrade/Panel/ChoiceB/Take");
+  const fs::path file = temp.Path() / "stars.png";
+  std::string error;
+  ASSERT_TRUE(app->Screenshot(file.string(), 1.0, options.dt, error)) << error;  // the view has blended back
+  const Picture picture = Picture::Read(file);
+  const glm::vec2 icon{264, 908};  // the star counter's icon
+  EXPECT_LT(glm::distance(OnScreen(world.FindByPath("Airport/Cameras/PlayerCamera/StarCollect")->Position()), icon), 3.0f)
+      << "the stars' target is the icon";
+  const glm::vec3 spawn = world.FindByPath("Airport/Cameras/PlayerCamera/StarSpawn")->Position();
+  int flying = 0;
+  for (const Node* root : world.Roots()) {
+    // A star just popped up at the end of the frame was not drawn yet; one under the top bar is hidden.
+    if (root->Name() != "Star" || glm::distance(root->Position(), spawn) < 0.9f) continue;
+    const glm::vec2 at = OnScreen(root->Position());
+    if (at.y > 860.0f) continue;
+    ++flying;
+    EXPECT_LT(HueDistance(picture.At(at), kStarColour), 0.03f) << "a star at " << at.x << ", " << at.y;
+  }
+  EXPECT_GE(flying, 1);
+  EXPECT_GT(HueDistance(picture.At({30, 300}), kStarColour), 0.1f) << "the hall away from the stars";
+  Run(2.0);
+  EXPECT_EQ(world.FindByPath("Airport/Game/Hud/StarPanel/Total")->GetComponent<TextLabel>()->Text(), "5");
 }
 
 TEST_F(WindowTest, ThePictureHasTheWindowsSize) {
@@ -157,8 +237,14 @@ TEST_F(WindowTest, APressAndDragOfTheMouseWalksThePlayer) {
 
 TEST_F(WindowTest, WalkingOverTheCashPileCollectsItsCash) {
   Open();
-  auto& cash = *session->GetWorld().FindByPath("Airport/Game/Cash")->GetComponent<ResourceDataScriptable>();
-  auto& shown = *session->GetWorld().FindByPath("Airport/Game/Hud/CashPanel/Amount")->GetComponent<TextLabel>();
+  World& world = session->GetWorld();
+  // Six notes of 5 on the desk's pile, as passengers pay them.
+  StackingManager& pile = *world.FindByPath("Airport/Desk/CashPile")->GetComponent<StackingManager>();
+  for (int i = 0; i < 6; ++i)
+    pile.AddStackable(*world.Instantiate(*world.FindTemplate("Cash"), pile.GetNode().Position(), glm::quat(1, 0, 0, 0))
+                           .GetComponent<Stackable>());
+  auto& cash = *world.FindByPath("Airport/Game/Cash")->GetComponent<ResourceDataScriptable>();
+  auto& shown = *world.FindByPath("Airport/Game/Hud/CashPanel/Amount")->GetComponent<TextLabel>();
   const float before = cash.Value();
   EXPECT_EQ(shown.Text(), "50") << "a new game starts with 50";
   const glm::vec2 centre{270, 480};
@@ -168,8 +254,121 @@ TEST_F(WindowTest, WalkingOverTheCashPileCollectsItsCash) {
   Run(2.5);
   app->PointerReleased(centre + glm::vec2(22, 29));
   Run(1.0);
-  EXPECT_GE(cash.Value(), before + 18 * 5) << "all 18 notes of 5 in the pile";
+  EXPECT_GE(cash.Value(), before + 6 * 5) << "all 6 notes of 5 in the pile";
   EXPECT_NE(shown.Text(), "50") << "the counter shows it";
+}
+
+// What waits for the player shows from afar: a landed gate's dirt, the bar of each dirty spot and
+// the sign over the gate; and the desk's progress bar over the counter, empty and filling.
+TEST_F(WindowTest, ADirtyGateAndTheDesksProgressBarReadAtAGlance) {
+  Open();
+  World& world = session->GetWorld();
+  Run(0.1);
+  world.FindByPath("Airport/Gate1")->GetComponent<Room>()->DirtyRoomEvent.Invoke();  // as its plane lands
+  Player().SetPosition({-14, 0, 13.5f});
+  const fs::path file = temp.Path() / "gate.png";
+  std::string error;
+  ASSERT_TRUE(app->Screenshot(file.string(), 1.5, options.dt, error)) << error;  // the camera has caught up
+  Picture picture = Picture::Read(file);
+  auto seen = [&](std::string_view path) { return picture.At(OnScreen(world.FindByPath(path)->Position())); };
+  const std::string skin = "Airport/Gate1/Upgrade/Level0/Base/";  // the gate's skin before any upgrade
+  EXPECT_LT(HueDistance(seen(skin + "Floor/Dirt/Stain0"), kDirtColour), 0.06f) << "the dirt on the floor";
+  EXPECT_LT(HueDistance(seen(skin + "Seats/Dirt/Stain0"), kDirtColour), 0.06f) << "the dirt by the seats";
+  for (const char* spot : {"Seats", "Floor", "PlaneDoor"}) {
+    const Node& panel = *world.FindByPath(skin + spot + "/Panel");
+    // A panel of 2 m by 0.76 m: its word in the upper half, its bar in the lower.
+    const glm::vec2 centre = OnScreen(panel.Position());
+    const float metre = OnScreenPerMetre(panel.Position());
+    EXPECT_LT(HueDistance(picture.At(centre + glm::vec2(0.7f, 0.2f) * metre), kPanelColour), 0.06f) << spot << "'s panel";
+    EXPECT_LT(Brightness(picture.At(centre - glm::vec2(0, 0.2f) * metre)), 0.6f) << spot << "'s empty bar";
+  }
+  const glm::vec3 sign = seen("Airport/Gate1/CleanSign");
+  EXPECT_GT(sign.r, 0.8f) << "the yellow sign asking for cleaning";
+  EXPECT_LT(sign.b, 0.3f);
+
+  Player().SetPosition({2, 0, 3.5f});
+  ASSERT_TRUE(app->Screenshot(file.string(), 1.5, options.dt, error)) << error;
+  picture = Picture::Read(file);
+  auto& bar = *world.FindByPath("Airport/Desk/ProgressBar/Bar")->GetComponent<FillImage>();
+  const glm::vec3 barAt = world.FindByPath("Airport/Desk/ProgressBar")->Position();
+  const glm::vec2 barCentre = OnScreen(barAt);
+  const float barWidth = 2.8f * OnScreenPerMetre(barAt);
+  EXPECT_LT(Brightness(picture.At(barCentre)), 0.6f) << "the empty bar's dark track";
+  bar.SetFillAmount(0.5f);  // half-way through a check-in
+  ASSERT_TRUE(app->Screenshot(file.string(), 0.0, options.dt, error)) << error;
+  picture = Picture::Read(file);
+  const glm::vec3 filled = picture.At(barCentre - glm::vec2(barWidth * 0.25f, 0));
+  EXPECT_LT(HueDistance(filled, kDeskBarColour), 0.06f) << "the filled half";
+  EXPECT_LT(Brightness(picture.At(barCentre + glm::vec2(barWidth * 0.25f, 0))), 0.6f) << "the half to come";
+}
+
+// --- what became of saving ---
+
+
+class SaveNoticeTest : public WindowTest {
+protected:
+  Node& At(std::string_view path) const { return *session->GetWorld().FindByPath(path); }
+  const std::string& Shown(std::string_view path) const { return At(path).GetComponent<TextLabel>()->Text(); }
+  Picture Screenshot() {
+    const fs::path file = temp.Path() / "notice.png";
+    std::string error;
+    EXPECT_TRUE(app->Screenshot(file.string(), 0.0, options.dt, error)) << error;
+    return Picture::Read(file);
+  }
+  // The middle of the notice's left margin and of the mark's, on the 540 x 960 screen.
+  static constexpr glm::vec2 kInNotice{30, 960 - 190};
+  static constexpr glm::vec2 kInMark{26, 960 - 110};
+};
+
+TEST_F(SaveNoticeTest, ADamagedSaveSetAsideIsToldOverTheGameForAFewSeconds) {
+  fs::create_directories(options.saveDir);
+  testing::WriteFileBytes(options.saveDir / "progress.sqlite", std::string(4096, 'x'));
+  Open();
+  Run(0.1);
+  ASSERT_TRUE(At("Save Notice/Notice").ActiveSelf());
+  EXPECT_EQ(Shown("Save Notice/Notice/Text"), SaveNotice::kMovedAsideText);
+  EXPECT_FALSE(At("Save Notice/Mark").ActiveSelf()) << "the fresh save works";
+  const Picture picture = Screenshot();
+  EXPECT_LT(Brightness(picture.At(kInNotice)), 0.6f) << "the dark notice over the pale hall";
+
+  Run(SaveNotice::kNoticeSeconds);
+  EXPECT_FALSE(At("Save Notice/Notice").ActiveSelf());
+  EXPECT_GT(Brightness(Screenshot().At(kInNotice)), 1.2f) << "the hall again";
+}
+
+TEST_F(SaveNoticeTest, WhileSavingFailsAMarkShowsThatGoesOnceAWriteSucceeds) {
+  fs::create_directories(options.saveDir);
+  const fs::path file = options.saveDir / "progress.sqlite";
+  {
+    sqlite3* db = nullptr;
+    sqlite3_open(file.c_str(), &db);
+    sqlite3_exec(db, "CREATE TABLE progress (key TEXT PRIMARY KEY NOT NULL, kind TEXT NOT NULL, value) WITHOUT ROWID",
+                 nullptr, nullptr, nullptr);
+    sqlite3_close(db);
+  }
+  testing::WriteLock lock(file);
+  Open();
+  Run(2.0 / 60.0);  // the first frame's save fails; the next frame tells
+  ASSERT_TRUE(At("Save Notice/Mark").ActiveSelf());
+  EXPECT_TRUE(At("Save Notice/Notice").ActiveSelf());
+  EXPECT_EQ(Shown("Save Notice/Notice/Text"), SaveNotice::NoticeText(Saving::Retrying));
+  const glm::vec3 mark = Screenshot().At(kInMark);
+  EXPECT_GT(mark.r, 0.6f) << "the red mark under the cash counter";
+  EXPECT_LT(mark.g, 0.4f);
+
+  Run(SaveNotice::kNoticeSeconds);
+  EXPECT_FALSE(At("Save Notice/Notice").ActiveSelf());
+  EXPECT_TRUE(At("Save Notice/Mark").ActiveSelf()) << "lasting while saving fails";
+
+  // The tries to save come after growing waits of real time, at most 8 s apart.
+  lock.Release();
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+  while (At("Save Notice/Mark").ActiveSelf() && std::chrono::steady_clock::now() < deadline) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    Run(1.0 / 60.0);
+  }
+  EXPECT_FALSE(At("Save Notice/Mark").ActiveSelf());
+  EXPECT_EQ(session->Progress().SavingState(), Saving::Works);
 }
 
 TEST_F(WindowTest, TheJoystickShowsWhileTheFingerIsDownAndGoesWhenItLifts) {
@@ -301,13 +500,26 @@ TEST(WindowProgram, KeepsToSixtyFramesASecondAndDrawsWithoutMultisamplingInSoftw
   EXPECT_EQ(SummaryNumber(run.out, "samples"), 0) << "a software renderer draws without multisampling";
 }
 
-TEST(WindowProgram, WithoutADisplaySaysSoInOneLineWithTheHeadlessWay) {
+TEST(WindowProgram, WithoutADisplaySaysSoInOneLineWithTheHeadlessWayAndTouchesNoSave) {
   testing::TempDir temp;
   const Outcome run = RunProgram({"--save-dir", (temp.Path() / "save").string()}, false, temp.Path());
   EXPECT_EQ(run.exitCode, 1);
+  EXPECT_FALSE(fs::exists(temp.Path() / "save"));
   EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << run.err;
   EXPECT_NE(run.err.find("no display"), std::string::npos) << run.err;
   EXPECT_NE(run.err.find("--headless"), std::string::npos) << run.err;
+}
+
+TEST(WindowProgram, ClosesAfterTheSecondsAskedForWithASummary) {
+  testing::TempDir temp;
+  const Outcome run = RunProgram({"--save-dir", (temp.Path() / "save").string(), "--seconds", "0.5"}, true, temp.Path());
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  const nlohmann::json summary = nlohmann::json::parse(run.out);
+  EXPECT_GE(summary["game_seconds"].get<double>(), 0.5);
+  EXPECT_LT(summary["game_seconds"].get<double>(), 0.5 + WindowApp::kLongestFrame);
+  EXPECT_GT(summary["frames"].get<int>(), 0);
+  EXPECT_EQ(summary["interrupted"], false);
+  EXPECT_FALSE(summary.contains("dt")) << "the window's frames follow the clock";
 }
 
 TEST(WindowProgram, RefusesAScreenshotWithoutTheWindowAndABadSize) {

@@ -1,0 +1,9 @@
+#include "game/toilets/ToiletTypes.h"
+
+#include "game/toilets/WCRoom.h"
+
+namespace airport {
+
+void RegisterToiletTypes(ComponentRegistry& registry) { registry.Register<WCRoom>(); }
+
+}  // namespace airport

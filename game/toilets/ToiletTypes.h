@@ -1,0 +1,10 @@
+#pragma once
+
+namespace airport {
+
+class ComponentRegistry;
+
+// Toilet rooms, for scene files.
+void RegisterToiletTypes(ComponentRegistry& registry);
+
+}  // namespace airport
