@@ -62,8 +62,10 @@ void PaintImage(const Image& image, float fill, const UiBox& box, float opacity,
     overlay.Quad(box.min, max, colour, Fill::Solid);
 }
 
-// How far inside the screen's edges world canvases keep, as a part of its shorter side.
+// How far inside the screen's edges world canvases keep, and how far at least one is moved before
+// it fades, as parts of the screen's shorter side.
 constexpr float kEdgeMargin = 0.012f;
+constexpr float kHoldOnScreen = 0.1f;
 
 // Whether a rect hangs from the top edge of its parent and nowhere else.
 bool PinnedToTop(const UiRect& rect) { return rect.anchorMin.y >= 1.0f && rect.anchorMax.y >= 1.0f; }
@@ -118,7 +120,7 @@ UiBox InterfacePainter::FreeArea(glm::vec2 screen) const {
   return room;
 }
 
-void InterfacePainter::KeepInside(Placed& placed, const UiBox& room) {
+void InterfacePainter::KeepInside(Placed& placed, const UiBox& room, glm::vec2 screen) {
   const glm::vec2 size = placed.box.Size(), roomSize = glm::max(room.Size(), glm::vec2(1.0f));
   if (size.x <= 0.0f || size.y <= 0.0f) return;
   const float shrink = std::min({1.0f, roomSize.x / size.x, roomSize.y / size.y});
@@ -126,8 +128,10 @@ void InterfacePainter::KeepInside(Placed& placed, const UiBox& room) {
   const glm::vec2 moved = glm::clamp(centre, room.min + half, glm::max(room.max - half, room.min + half));
   placed.box = UiBox{moved - half, moved + half};
   placed.scale *= shrink;
-  // Moved by up to its size it shows whole; from there it fades out by the time it has moved twice that.
-  const glm::vec2 push = glm::abs(moved - centre) / (half * 2.0f);
+  // Moved by up to its size (a small one: a tenth of the screen) it shows whole; from there it fades
+  // out by the time it has moved twice that.
+  const glm::vec2 hold = glm::max(half * 2.0f, glm::vec2(kHoldOnScreen * std::min(screen.x, screen.y)));
+  const glm::vec2 push = glm::abs(moved - centre) / hold;
   placed.opacity = std::clamp(2.0f - std::max(push.x, push.y), 0.0f, 1.0f);
 }
 
@@ -140,9 +144,10 @@ void InterfacePainter::Paint(const World& world, const RenderView& view, const F
     if (a.canvas->worldSpace) return a.depth > b.depth;
     return a.canvas->order < b.canvas->order;
   });
-  const UiBox room = FreeArea({static_cast<float>(view.width), static_cast<float>(view.height)});
+  const glm::vec2 screen{static_cast<float>(view.width), static_cast<float>(view.height)};
+  const UiBox room = FreeArea(screen);
   for (Placed& p : placed_)
-    if (p.canvas->worldSpace) KeepInside(p, room);
+    if (p.canvas->worldSpace) KeepInside(p, room, screen);
   const ComponentType& imageType = ComponentTypeOf<Image>();
   const ComponentType& fillType = ComponentTypeOf<FillImage>();
   const ComponentType& labelType = ComponentTypeOf<TextLabel>();

@@ -23,8 +23,8 @@ struct RenderView;
 // World canvases (signs, price labels) stay whole on the screen and clear of the top bar (what
 // the screen canvases pin to the screen's top edge): one that would run over an edge is moved
 // back in, and shrunk if it is bigger than the room there. One that has to be moved by more than
-// its own size fades out over the next size, so that a sign slides along the edge and then goes,
-// never jumps.
+// its own size (a small one: a tenth of the screen) fades out over as much again, so that a sign
+// slides along the edge and then goes, never jumps.
 class InterfacePainter {
 public:
   void Paint(const World& world, const RenderView& view, const Font& font, Overlay& overlay);
@@ -40,7 +40,7 @@ private:
   void Collect(const Node& node, const RenderView& view);
   // The room world canvases keep to, from the screen canvases collected.
   UiBox FreeArea(glm::vec2 screen) const;
-  static void KeepInside(Placed& placed, const UiBox& room);
+  static void KeepInside(Placed& placed, const UiBox& room, glm::vec2 screen);
   std::vector<Placed> placed_;  // reused every frame
 };
 

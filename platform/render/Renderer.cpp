@@ -18,8 +18,10 @@ namespace {
 // the right, where they read without hiding what casts them.
 const glm::vec3 kToSun = glm::normalize(glm::vec3(-0.35f, 1.0f, -0.45f));
 // The map covers only the ground in view (about 30 by 30 metres from the game's camera): a texel
-// is about 3 cm there, a pixel on the screen.
-constexpr int kShadowSize = 1024;
+// is about 6 cm there, two pixels of the phone-sized window. Twice as fine looks the same through
+// the filtered look-up but costs a software renderer about a tenth of a busy frame, in clearing
+// and filling four times the texels.
+constexpr int kShadowSize = 512;
 const glm::vec4 kBackground{0.24f, 0.27f, 0.31f, 1.0f};  // the apron around the building
 // Round meshes: enough corners for a smooth outline at the size shapes have on a phone, few
 // enough that sixty passengers cost little (a software renderer sets up every triangle on one

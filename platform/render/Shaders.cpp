@@ -14,7 +14,8 @@ layout(location = 6) in vec4 aColour;
 uniform mat4 uViewProjection;
 uniform mat4 uLightViewProjection;
 uniform vec3 uToSun;
-out vec4 vColour;
+// One colour for the whole shape: flat, so that the rasteriser need not blend it across a triangle.
+flat out vec4 vColour;
 out vec3 vLight;
 out vec2 vShade;
 void main() {
@@ -36,14 +37,14 @@ void main() {
 const char* const kLitFragment = R"(#version 300 es
 precision highp float;
 precision highp sampler2DShadow;
-in vec4 vColour;
+flat in vec4 vColour;
 in vec3 vLight;
 in vec2 vShade;
 uniform sampler2DShadow uShadow;
 out vec4 fragColour;
 float Sunlit() {
-  // One comparing look-up, filtered over the four nearest texels: a texel is about a pixel on the
-  // screen, so edges stay soft, and a software renderer pays a quarter of what four cost.
+  // One comparing look-up, filtered over the four nearest texels: a texel is about two pixels on
+  // the screen, so edges stay soft, and a software renderer pays a quarter of what four cost.
   vec3 p = vLight;
   if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
   return texture(uShadow, p);
@@ -78,7 +79,7 @@ uniform mat4 uViewProjection;
 uniform vec3 uRight;
 uniform vec3 uUp;
 out vec2 vCorner;
-out vec4 vColour;
+flat out vec4 vColour;
 void main() {
   vec3 world = aPositionSize.xyz + (uRight * aCorner.x + uUp * aCorner.y) * aPositionSize.w;
   vCorner = aCorner;
@@ -90,7 +91,7 @@ void main() {
 const char* const kParticleFragment = R"(#version 300 es
 precision mediump float;
 in vec2 vCorner;
-in vec4 vColour;
+flat in vec4 vColour;
 out vec4 fragColour;
 void main() {
   float edge = 1.0 - smoothstep(0.3, 0.5, length(vCorner));

@@ -86,6 +86,8 @@ TEST(InterfacePainter, SignsStayWholeOnTheScreenAndClearOfTheTopBar) {
       {"its own width off the left edge it fades", {-200, 500}, {260, 80}, true, 0.71f},
       {"far off the screen it is gone", {-500, 500}, {260, 80}, true, 0.0f},
       {"wider than the screen it shrinks to fit", {270, 300}, {800, 80}, true, 1.0f},
+      {"a small one far up under the bar still shows", {300, 900}, {60, 20}, true, 1.0f},
+      {"and fades farther up", {300, 940}, {60, 20}, true, 0.51f},
   };
   for (const Case& c : cases) {
     SignScene scene;
