@@ -596,8 +596,10 @@ TEST(Autopilot, WithEveryWorkerHiredAnIdleHourStillChecksInCleansAndServesCars) 
   });
   const Json summary = Json::parse(run.Session().SummaryLine(1.0));
   EXPECT_EQ(summary["staff_hired"], 4);
-  EXPECT_GE(counts.checkIns, 8);
-  EXPECT_GE(counts.cleaned, 2);
+  // Gate 1, the one gate open, flies about fifty times an hour, four passengers a flight, and is
+  // dirty after every landing.
+  EXPECT_GE(counts.checkIns, 150);
+  EXPECT_GE(counts.cleaned, 30);
   EXPECT_GE(summary["cars_checked_in"], 100);  // a car every 30 s, each 2.5 s at the guard's
 }
 
