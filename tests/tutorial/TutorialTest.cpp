@@ -3,7 +3,10 @@
 #include <string>
 #include <vector>
 
+#include <glm/geometric.hpp>
+
 #include "game/gates/RoomManager.h"
+#include "game/tutorial/TutorialArrows.h"
 #include "game/tutorial/TutorialManager.h"
 #include "game/tutorial/TutorialSteps.h"
 #include "tests/unlocking/UnlockingFixture.h"
@@ -143,6 +146,35 @@ TEST_F(UnlockerStepTest, ShowsTheSpotForTwoSecondsAfterOne_ThenPointsAtItUntilIt
   Frames(2);
   EXPECT_FALSE(arrow->ActiveSelf());
   EXPECT_TRUE(step.IsDone());
+}
+
+using ArrowTest = UnlockingTest;
+
+TEST_F(ArrowTest, ArrowsKeepToTheirTarget_OneOverIt_OneAtThePlayersFeetTurnedTowardsIt) {
+  Populate(0.0f);
+  Node& target = world->CreateNode("Passenger");
+  Node& over = world->CreateNode("Arrow");
+  auto& hover = over.AddComponent<TargetArrow>();
+  hover.target = &target;
+  hover.height = 2.5f;
+  Node& feet = world->CreateNode("Feet", player);
+  feet.AddComponent<PointerArrow>().target = &target;
+  world->Spawn(over);
+  world->Spawn(feet);
+  const glm::vec3 walk[] = {{0, 0, 30}, {-10, 0, 0}, {20, 1, -5}, {40, 0, 0}};
+  for (const glm::vec3& at : walk) {
+    SCOPED_TRACE(at.x + at.z);
+    target.SetPosition(at);
+    Frames(1);
+    EXPECT_EQ(over.Position(), at + glm::vec3(0, 2.5f, 0));
+    glm::vec3 flat = at - player->Position();
+    flat.y = 0.0f;
+    if (glm::length(flat) < 0.01f) continue;
+    const glm::vec3 expected = glm::normalize(flat);
+    EXPECT_NEAR(feet.Forward().x, expected.x, 1e-4f);
+    EXPECT_NEAR(feet.Forward().z, expected.z, 1e-4f);
+    EXPECT_NEAR(feet.Forward().y, 0.0f, 1e-4f);
+  }
 }
 
 }  // namespace
