@@ -19,16 +19,19 @@ std::string TargetArrow::CheckData(const TargetArrow& arrow) {
 void TargetArrow::OnLateFrame() { GetNode().SetPosition(target->Position() + glm::vec3(0.0f, height, 0.0f)); }
 
 void PointerArrow::Describe(TypeBuilder<PointerArrow>& t) {
+  t.Field<&PointerArrow::feet>("feet");
   t.Field<&PointerArrow::target>("target");
   t.Check(&PointerArrow::CheckData);
 }
 
 std::string PointerArrow::CheckData(const PointerArrow& arrow) {
+  if (!arrow.feet) return "feet: the node the arrow lies at must be set";
   return arrow.target ? "" : "target: the node the arrow points at must be set";
 }
 
 void PointerArrow::OnLateFrame() {
-  glm::vec3 towards = target->Position() - GetNode().Position();
+  GetNode().SetPosition(feet->Position());
+  glm::vec3 towards = target->Position() - feet->Position();
   towards.y = 0.0f;
   // Standing on the target there is no way to point: keep the last heading.
   if (glm::dot(towards, towards) < 1e-4f) return;

@@ -23,7 +23,7 @@ private:
   static std::string CheckData(const TargetArrow& arrow);
 };
 
-// Lies at the player's feet (a child of the player) and turns about y to point at its target.
+// Lies at the player's feet and turns about y to point at its target.
 class PointerArrow final : public Component {
 public:
   static constexpr const char* kTypeName = "PointerArrow";
@@ -32,6 +32,7 @@ public:
   void OnLateFrame() override;
 
   // --- designer data ---
+  Node* feet = nullptr;  // the player's node
   Node* target = nullptr;
 
 private:

@@ -157,16 +157,24 @@ TEST_F(ArrowTest, ArrowsKeepToTheirTarget_OneOverIt_OneAtThePlayersFeetTurnedTow
   auto& hover = over.AddComponent<TargetArrow>();
   hover.target = &target;
   hover.height = 2.5f;
-  Node& feet = world->CreateNode("Feet", player);
-  feet.AddComponent<PointerArrow>().target = &target;
+  Node& feet = world->CreateNode("Feet");
+  auto& pointer = feet.AddComponent<PointerArrow>();
+  pointer.feet = player;
+  pointer.target = &target;
   world->Spawn(over);
   world->Spawn(feet);
-  const glm::vec3 walk[] = {{0, 0, 30}, {-10, 0, 0}, {20, 1, -5}, {40, 0, 0}};
-  for (const glm::vec3& at : walk) {
+  struct Step {
+    glm::vec3 target, player;
+  };
+  const Step steps[] = {{{0, 0, 30}, kAway}, {{-10, 0, 0}, kAway}, {{20, 1, -5}, {3, 0, 3}}, {{40, 0, 0}, {3, 0, 3}}};
+  for (const Step& s : steps) {
+    const glm::vec3 at = s.target;
     SCOPED_TRACE(at.x + at.z);
     target.SetPosition(at);
+    MoveTo(s.player);
     Frames(1);
     EXPECT_EQ(over.Position(), at + glm::vec3(0, 2.5f, 0));
+    EXPECT_EQ(feet.Position(), s.player);
     glm::vec3 flat = at - player->Position();
     flat.y = 0.0f;
     if (glm::length(flat) < 0.01f) continue;
