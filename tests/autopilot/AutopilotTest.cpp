@@ -36,6 +36,9 @@
 #include "game/stacking/StackingManager.h"
 #include "game/toilets/WCRoom.h"
 #include "game/toilets/WCRoomService.h"
+#include "game/tutorial/TutorialArrows.h"
+#include "game/tutorial/TutorialManager.h"
+#include "game/tutorial/TutorialBase.h"
 #include "game/unlocking/PlaceUnlocker.h"
 #include "game/unlocking/UnlockerCashProvider.h"
 #include "game/unlocking/UnlockerCashProviderManager.h"
@@ -81,6 +84,14 @@ Options RunOptions(const fs::path& scene, const fs::path& saveDir, std::uint32_t
   options.seed = seed;
   options.autopilot = autopilot;
   return options;
+}
+
+// Progress in which every tutorial is done, for runs set up round one thing, where a tutorial
+// waiting for a passenger that never comes would hold the bot at its arrow.
+std::vector<StoreSeed> TutorialsDone(std::vector<StoreSeed> stores = {}) {
+  for (const char* key : {"Tutorial_Checking", "Tutorial_Cleaning", "Tutorial_Unlocker", "Tutorial_WC"})
+    stores.push_back({key, 1});
+  return stores;
 }
 
 // A headless run of a scene with a save folder of its own, begun; the test runs its frames.
@@ -270,7 +281,7 @@ TEST(Autopilot, OnTheShippedSceneWorksTheDeskWhilePassengersWaitAndCleansALanded
 // The shipped scene's car desk opened (its spot given its last step) and no passengers: the bot serves
 // each car that comes, walks over the notes it leaves, and leaves the desk while no car waits.
 TEST(Autopilot, OnTheShippedSceneServesTheCarDeskWhileCarsWaitAndCollectsTheirCash) {
-  HeadlessRun run(kShippedScene, 1, true);
+  HeadlessRun run(kShippedScene, 1, true, TutorialsDone());
   run.GetWorld().FindByPath("Airport/Passengers")->SetActive(false);
   run.Find<PlaceUnlocker>("Airport/Unlockers/CarDesk").PayForUnlocking(600.0f);
   const CarCheckingDesk& desk = run.Find<CarCheckingDesk>("Airport/CarDesk");
@@ -418,6 +429,37 @@ TEST(Autopilot, TenMinutesOnTheShippedSceneCheckInFlyEveryOpenGateAndCollectCash
   EXPECT_EQ(summary["interrupted"], false);
 }
 
+// A first run from an empty save: the bot goes where each tutorial arrow shows over a place, and
+// the four tutorials are done one after the other, in scene order.
+TEST(Autopilot, AFirstRunFollowsTheTutorialArrowsUntilAllFourAreDone) {
+  HeadlessRun run(kShippedScene, 1, true);
+  const std::vector<TargetArrow*> arrows = EverywhereInScene<TargetArrow>(run.GetWorld());
+  ASSERT_FALSE(arrows.empty());
+  const Node& player = *run.GetWorld().FindByPath("Airport/Player");
+  std::vector<bool> shown(arrows.size()), reached(arrows.size());
+  const TutorialManager& manager = run.Find<TutorialManager>("Airport/Tutorials");
+  std::vector<std::string> doneInOrder;
+  const auto watch = [&] {
+    for (std::size_t i = 0; i < arrows.size(); ++i) {
+      if (!arrows[i]->GetNode().ActiveInHierarchy()) continue;
+      shown[i] = true;
+      glm::vec3 apart = arrows[i]->target->Position() - player.Position();
+      apart.y = 0.0f;
+      reached[i] = reached[i] || glm::length(apart) < 2.5f;
+    }
+    for (const TutorialBase* tutorial : manager.tutorials)
+      if (tutorial->IsDone() && std::ranges::count(doneInOrder, tutorial->PrefsKey) == 0) doneInOrder.push_back(tutorial->PrefsKey);
+  };
+  ASSERT_TRUE(run.RunUntil([&] { return doneInOrder.size() == 4; }, 600.0, watch));
+  EXPECT_EQ(doneInOrder, (std::vector<std::string>{"Tutorial_Checking", "Tutorial_Cleaning", "Tutorial_Unlocker", "Tutorial_WC"}));
+  for (std::size_t i = 0; i < arrows.size(); ++i) {
+    EXPECT_TRUE(shown[i]) << arrows[i]->GetNode().Path();
+    EXPECT_TRUE(reached[i]) << arrows[i]->GetNode().Path();
+  }
+  const Json summary = Json::parse(run.Session().SummaryLine(1.0));
+  EXPECT_EQ(summary["tutorials_done"], 4);
+}
+
 std::vector<WCRoomService*> StallsOf(HeadlessRun& run, std::string_view room) {
   return run.Find<WCRoom>(room).WCRoomServicesList;
 }
@@ -425,7 +467,7 @@ std::vector<WCRoomService*> StallsOf(HeadlessRun& run, std::string_view room) {
 // The left WC room open, the right one still closed, and nobody about: the bot fetches paper from
 // the supply and hands one item to each stall of the open room, and none to the closed one.
 TEST(Autopilot, CarriesPaperFromTheSupplyToTheStallsOfAnOpenWCRoom) {
-  HeadlessRun run(kShippedScene, 1, true, {{"UnlockWCRoomLeft", 1}});
+  HeadlessRun run(kShippedScene, 1, true, TutorialsDone({{"UnlockWCRoomLeft", 1}}));
   run.GetWorld().FindByPath("Airport/Passengers")->SetActive(false);
   const std::vector<WCRoomService*> left = StallsOf(run, "Airport/WCLeft");
   const std::vector<WCRoomService*> right = StallsOf(run, "Airport/WCRight");
