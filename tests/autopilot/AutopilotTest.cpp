@@ -25,6 +25,7 @@
 #include "game/cleaning/Cleanable_Trigger.h"
 #include "game/frame/ResourceDataScriptable.h"
 #include "game/gates/Plane.h"
+#include "game/gates/PlaneMover.h"
 #include "game/gates/Room.h"
 #include "game/gates/RoomManager.h"
 #include "game/passengers/CheckingTrigger.h"
@@ -39,6 +40,7 @@
 #include "game/tutorial/TutorialArrows.h"
 #include "game/tutorial/TutorialManager.h"
 #include "game/tutorial/TutorialBase.h"
+#include "game/tutorial/TutorialSteps.h"
 #include "game/unlocking/PlaceUnlocker.h"
 #include "game/unlocking/UnlockerCashProvider.h"
 #include "game/unlocking/UnlockerCashProviderManager.h"
@@ -439,7 +441,16 @@ TEST(Autopilot, AFirstRunFollowsTheTutorialArrowsUntilAllFourAreDone) {
   std::vector<bool> shown(arrows.size()), reached(arrows.size());
   const TutorialManager& manager = run.Find<TutorialManager>("Airport/Tutorials");
   std::vector<std::string> doneInOrder;
+  // The first flight, watched by the check-in tutorial's cameras with the player frozen, flies fast.
+  const Node& passengerCamera = *run.GetWorld().FindByPath("Airport/Tutorials/Tutorial_Checking/PassengerCamera");
+  const Node& roomCamera = *run.GetWorld().FindByPath("Airport/Tutorials/Tutorial_Checking/RoomCamera");
+  const PlaneMover& plane1 = run.Find<PlaneMover>("Airport/Gate1/Plane");
+  const PlayerMover& mover = run.Find<PlayerMover>("Airport/Player");
+  float fastestWatched = 0.0f;
+  bool thawedWhileWatched = false;
   const auto watch = [&] {
+    if (roomCamera.ActiveSelf()) fastestWatched = std::max(fastestWatched, plane1.moveSpeed);
+    thawedWhileWatched |= (passengerCamera.ActiveSelf() || roomCamera.ActiveSelf()) && !mover.IsFreeze;
     for (std::size_t i = 0; i < arrows.size(); ++i) {
       if (!arrows[i]->GetNode().ActiveInHierarchy()) continue;
       shown[i] = true;
@@ -456,8 +467,48 @@ TEST(Autopilot, AFirstRunFollowsTheTutorialArrowsUntilAllFourAreDone) {
     EXPECT_TRUE(shown[i]) << arrows[i]->GetNode().Path();
     EXPECT_TRUE(reached[i]) << arrows[i]->GetNode().Path();
   }
+  EXPECT_EQ(fastestWatched, 130.0f);
+  EXPECT_FALSE(thawedWhileWatched);
   const Json summary = Json::parse(run.Session().SummaryLine(1.0));
   EXPECT_EQ(summary["tutorials_done"], 4);
+}
+
+// The cleaning tutorial on the shipped scene, the check-in one done and nobody at the joystick: a
+// dirty first gate is shown for 2 s with the player frozen, then each spot's arrow shows while that
+// spot is dirty, and the tutorial ends in the frame in which the last one is cleaned.
+TEST(Autopilot, TheCleaningTutorialPointsAtEachDirtySpotOfTheFirstGateUntilAllAreClean) {
+  HeadlessRun run(kShippedScene, 1, false, {{"Tutorial_Checking", 1}});
+  run.RunFor(3.0);  // past the start-of-run look at a spot to buy
+  Room& gate1 = run.Find<Room>("Airport/Gate1");
+  const std::vector<Cleanable*>& spots = gate1.CurrentSkin()->CleanableList;
+  ASSERT_EQ(spots.size(), 3u);
+  const Node& camera = *run.GetWorld().FindByPath("Airport/Tutorials/Tutorial_Cleaning/RoomCamera");
+  const auto& step = run.Find<Tutorial_Cleaning>("Airport/Tutorials/Tutorial_Cleaning");
+  const PlayerMover& mover = run.Find<PlayerMover>("Airport/Player");
+  const auto arrowsShown = [&step] {
+    std::vector<bool> shown;
+    for (const Node* arrow : step.ArrowList) shown.push_back(arrow->ActiveSelf());
+    return shown;
+  };
+  EXPECT_EQ(arrowsShown(), (std::vector<bool>{false, false, false}));
+  gate1.DirtyRoomEvent.Invoke();  // as its plane's landing does
+  run.RunFor(1.0);
+  EXPECT_TRUE(camera.ActiveSelf());
+  EXPECT_TRUE(mover.IsFreeze);
+  EXPECT_EQ(arrowsShown(), (std::vector<bool>{true, true, true}));
+  run.RunFor(1.5);
+  EXPECT_FALSE(camera.ActiveSelf());
+  EXPECT_FALSE(mover.IsFreeze);
+
+  spots[1]->CleanableCleanEvent.Invoke();
+  run.RunFor(0.1);
+  EXPECT_EQ(arrowsShown(), (std::vector<bool>{true, false, true}));
+  EXPECT_FALSE(step.IsDone());
+  spots[0]->CleanableCleanEvent.Invoke();
+  spots[2]->CleanableCleanEvent.Invoke();
+  EXPECT_EQ(run.Session().RunFrame(), "");
+  EXPECT_TRUE(step.IsDone());
+  EXPECT_EQ(arrowsShown(), (std::vector<bool>{false, false, false}));
 }
 
 std::vector<WCRoomService*> StallsOf(HeadlessRun& run, std::string_view room) {
