@@ -33,7 +33,12 @@ void ShowWith(VirtualCamera& camera, Node* target) {
   camera.GetNode().SetActive(true);
 }
 
-void Hide(VirtualCamera& camera) { camera.GetNode().SetActive(false); }
+// Its targets go too: a passenger it followed may be gone by the time the camera is used again.
+void Hide(VirtualCamera& camera) {
+  camera.GetNode().SetActive(false);
+  camera.SetFollow(nullptr);
+  camera.SetLookAt(nullptr);
+}
 
 std::string CheckArrows(const std::vector<Node*>& arrows) {
   for (std::size_t i = 0; i < arrows.size(); ++i)
