@@ -13,6 +13,7 @@
 #include "game/staff/Guard.h"
 #include "game/staff/Porter.h"
 #include "game/toilets/WCRoomService.h"
+#include "game/tutorial/TutorialBase.h"
 #include "game/unlocking/PlaceUnlocker.h"
 #include "game/unlocking/StarUnlockers.h"
 #include "game/upgrades/UIXPManager.h"
@@ -52,6 +53,7 @@ GameCounts::GameCounts(const World& world)
   for (const Cleaner* cleaner : EverywhereInScene<Cleaner>(world)) staff_.emplace_back(&cleaner->GetNode());
   for (const Porter* porter : EverywhereInScene<Porter>(world)) staff_.emplace_back(&porter->GetNode());
   for (const Guard* guard : EverywhereInScene<Guard>(world)) staff_.emplace_back(&guard->GetNode());
+  for (TutorialBase* tutorial : EverywhereInScene<TutorialBase>(world)) tutorials_.push_back(tutorial);
   if (ResourceDataScriptable* cash = cash_.Get()) {
     lastCash_ = cash->Value();
     connections_.push_back(cash->ValueChangeEvent.Connect<&GameCounts::OnCashChanged>(this));
@@ -91,6 +93,9 @@ void GameCounts::AppendTo(std::string& summary) const {
   for (const Customer* passenger : EverywhereInScene<Customer>(world_)) alive += !passenger->GetNode().IsDestroyed();
   summary += ",\"wc_visits\":" + std::to_string(wcVisits_) + ",\"passengers_exited\":" + std::to_string(exited_) +
              ",\"passengers_alive\":" + std::to_string(alive);
+  int tutorialsDone = 0;
+  for (const Handle<TutorialBase>& tutorial : tutorials_) tutorialsDone += tutorial && tutorial->IsDone();
+  summary += ",\"tutorials_done\":" + std::to_string(tutorialsDone);
 }
 
 }  // namespace airport

@@ -12,6 +12,7 @@ namespace airport {
 class PlaceUnlocker;
 class ResourceDataScriptable;
 class StarCountUnlocker;
+class TutorialBase;
 class UIXPManager;
 class World;
 class XPResourceData;
@@ -22,8 +23,8 @@ class XPResourceData;
 // cash gained (every rise of the cash counter), the cash spent (every fall of it), the visits of
 // every WC stall, the passengers removed at the desks' exits, and at the end the cash, the stars,
 // the star level shown, the unlock spots open (cash and star spots alike), the staff at work (hired
-// workers, whose nodes come on when hired) and the passengers still alive. It adds nothing to the
-// frame: it only listens.
+// workers, whose nodes come on when hired), the passengers still alive and the tutorials stored as
+// done. It adds nothing to the frame: it only listens.
 class GameCounts {
 public:
   // Looks over the spawned scene, whose counters have loaded their stored values.
@@ -33,7 +34,7 @@ public:
 
   // Appends ,"passengers_spawned":N,"passengers_checked_in":N,"flights":N,"cash_collected":X,
   // "cash_spent":X,"cash":X,"stars":N,"level":N,"spots_unlocked":N,"cars_checked_in":N,"staff_hired":N,
-  // "wc_visits":N,"passengers_exited":N,"passengers_alive":N.
+  // "wc_visits":N,"passengers_exited":N,"passengers_alive":N,"tutorials_done":N.
   void AppendTo(std::string& summary) const;
 
 private:
@@ -55,6 +56,7 @@ private:
   std::vector<Handle<PlaceUnlocker>> cashSpots_;
   std::vector<Handle<StarCountUnlocker>> starSpots_;
   std::vector<NodeHandle> staff_;
+  std::vector<Handle<TutorialBase>> tutorials_;
   std::uint64_t spawned_ = 0;
   std::uint64_t checkedIn_ = 0;
   std::uint64_t flights_ = 0;

@@ -10,6 +10,7 @@
 #include "game/stacking/StackingTypes.h"
 #include "game/staff/StaffTypes.h"
 #include "game/toilets/ToiletTypes.h"
+#include "game/tutorial/TutorialTypes.h"
 #include "game/unlocking/UnlockingTypes.h"
 #include "game/upgrades/UpgradeTypes.h"
 
@@ -28,6 +29,7 @@ void RegisterGameTypes(ComponentRegistry& registry) {
   RegisterCarTypes(registry);
   RegisterStaffTypes(registry);
   RegisterUnlockingTypes(registry);
+  RegisterTutorialTypes(registry);
 }
 
 }  // namespace airport

@@ -21,6 +21,7 @@
 #include "game/stacking/StackableProducer.h"
 #include "game/stacking/StackingManager.h"
 #include "game/toilets/WCRoomTrigger.h"
+#include "game/tutorial/TutorialArrows.h"
 #include "game/unlocking/PlaceUnlocker.h"
 #include "game/unlocking/UnlockerCashProvider.h"
 #include "game/unlocking/UnlockerCashProviderManager.h"
@@ -70,6 +71,8 @@ Sight LookAt(const World& world) {
     if (Collider* trigger = TriggerOn(zone->GetNode())) sight.stalls.push_back({zone, trigger});
   for (StackableProducer* supply : EverywhereInScene<StackableProducer>(world))
     if (Collider* trigger = TriggerOn(supply->GetNode())) sight.supplies.push_back({supply, trigger});
+  for (TargetArrow* arrow : EverywhereInScene<TargetArrow>(world))
+    if (Collider* trigger = TriggerOn(*arrow->target)) sight.arrows.push_back({arrow, trigger});
   for (RoomUIManager* choice : EverywhereInScene<RoomUIManager>(world)) {
     const auto samePanel = [choice](const Handle<RoomUIManager>& known) { return known->UIPanel == choice->UIPanel; };
     if (std::none_of(sight.choicePanels.begin(), sight.choicePanels.end(), samePanel)) sight.choicePanels.push_back(choice);

@@ -19,6 +19,7 @@ class RoomUIManager;
 class Stackable;
 class StackableProducer;
 class StackingManager;
+class TargetArrow;
 class TouchInputManager;
 class WCRoomTrigger;
 class World;
@@ -51,6 +52,7 @@ struct Sight {
   std::vector<Place<WCRoomTrigger>> stalls;       // each WC stall's delivery zone
   std::vector<Place<StackableProducer>> supplies;  // each supply point's zone
   std::vector<Place<PlaceUnlocker>> unlockSpots;  // each unlock spot's zone
+  std::vector<Place<TargetArrow>> arrows;  // each tutorial arrow over a place, and that place's zone
   std::vector<Handle<RoomUIManager>> choicePanels;  // the gates' skin choices, one per panel
   // Items lying on their own with their zone on (the cash thrown at a gate, once it has landed),
   // as of the last SeeLooseItems.

@@ -16,6 +16,7 @@
 #include "game/toilets/WCRoom.h"
 #include "game/toilets/WCRoomService.h"
 #include "game/toilets/WCRoomTrigger.h"
+#include "game/tutorial/TutorialArrows.h"
 #include "game/unlocking/PlaceUnlocker.h"
 #include "platform/physics/Collider.h"
 
@@ -43,6 +44,9 @@ bool HasFreeCleanRoom(const RoomManager& rooms) {
     if (room->IsFree() && room->IsClean()) return true;
   return false;
 }
+
+// A tutorial arrow shows over the place: go where it points, as a new player would.
+bool ArrowDraws(const Sight&, const TargetArrow& arrow) { return arrow.GetNode().ActiveInHierarchy(); }
 
 bool DeskDraws(const Sight& sight, const DeskManager& desk) {
   if (!sight.isCashier || desk.HasCashierAI || desk.waitingQueue->lastIndex == 0) return false;
@@ -127,6 +131,8 @@ bool LooseItemDraws(const Sight& sight, const Stackable& item) {
   return false;
 }
 
+// An arrow may point at a spot the player cannot pay yet: after a while it earns cash first.
+constexpr float kArrowPatience = 20.0f;
 // A spot takes its cleaning time, at most a few seconds; a pile, or an item on the floor, gives up
 // its cash within a fraction of one.
 constexpr float kSpotPatience = 20.0f;
@@ -141,6 +147,7 @@ constexpr float kUnlockSpotPatience = 30.0f;
 
 std::span<const Want> Wants() {
   static const Want kWants[] = {
+      Row<TargetArrow, &Sight::arrows, &ArrowDraws>("tutorial arrow", kArrowPatience),
       Row<DeskManager, &Sight::desks, &DeskDraws>("desk", 0.0f),
       Row<Cleanable, &Sight::spots, &SpotDraws>("dirty spot", kSpotPatience),
       Row<WCRoomTrigger, &Sight::stalls, &StallDraws>("stall without paper", kStallPatience),

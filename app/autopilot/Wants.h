@@ -24,6 +24,7 @@ struct Want {
 
 // The wants, the most pressing first: the autopilot goes after the first row that has a place
 // drawing the player, and leaves a place for one of an earlier row as soon as one appears.
+//   tutorial arrow   one of the tutorial's arrows shows over the place
 //   desk         the player can work it, passengers wait in its queue, and it has a room to fill
 //                (or can take a free, clean one)
 //   dirty spot   the player can clean it and no hired cleaner does

@@ -25,6 +25,7 @@
 #include "game/cleaning/Cleanable_Trigger.h"
 #include "game/frame/ResourceDataScriptable.h"
 #include "game/gates/Plane.h"
+#include "game/gates/PlaneMover.h"
 #include "game/gates/Room.h"
 #include "game/gates/RoomManager.h"
 #include "game/passengers/CheckingTrigger.h"
@@ -36,6 +37,10 @@
 #include "game/stacking/StackingManager.h"
 #include "game/toilets/WCRoom.h"
 #include "game/toilets/WCRoomService.h"
+#include "game/tutorial/TutorialArrows.h"
+#include "game/tutorial/TutorialManager.h"
+#include "game/tutorial/TutorialBase.h"
+#include "game/tutorial/TutorialSteps.h"
 #include "game/unlocking/PlaceUnlocker.h"
 #include "game/unlocking/UnlockerCashProvider.h"
 #include "game/unlocking/UnlockerCashProviderManager.h"
@@ -81,6 +86,14 @@ Options RunOptions(const fs::path& scene, const fs::path& saveDir, std::uint32_t
   options.seed = seed;
   options.autopilot = autopilot;
   return options;
+}
+
+// Progress in which every tutorial is done, for runs set up round one thing, where a tutorial
+// waiting for a passenger that never comes would hold the bot at its arrow.
+std::vector<StoreSeed> TutorialsDone(std::vector<StoreSeed> stores = {}) {
+  for (const char* key : {"Tutorial_Checking", "Tutorial_Cleaning", "Tutorial_Unlocker", "Tutorial_WC"})
+    stores.push_back({key, 1});
+  return stores;
 }
 
 // A headless run of a scene with a save folder of its own, begun; the test runs its frames.
@@ -270,7 +283,7 @@ TEST(Autopilot, OnTheShippedSceneWorksTheDeskWhilePassengersWaitAndCleansALanded
 // The shipped scene's car desk opened (its spot given its last step) and no passengers: the bot serves
 // each car that comes, walks over the notes it leaves, and leaves the desk while no car waits.
 TEST(Autopilot, OnTheShippedSceneServesTheCarDeskWhileCarsWaitAndCollectsTheirCash) {
-  HeadlessRun run(kShippedScene, 1, true);
+  HeadlessRun run(kShippedScene, 1, true, TutorialsDone());
   run.GetWorld().FindByPath("Airport/Passengers")->SetActive(false);
   run.Find<PlaceUnlocker>("Airport/Unlockers/CarDesk").PayForUnlocking(600.0f);
   const CarCheckingDesk& desk = run.Find<CarCheckingDesk>("Airport/CarDesk");
@@ -418,6 +431,86 @@ TEST(Autopilot, TenMinutesOnTheShippedSceneCheckInFlyEveryOpenGateAndCollectCash
   EXPECT_EQ(summary["interrupted"], false);
 }
 
+// A first run from an empty save: the bot goes where each tutorial arrow shows over a place, and
+// the four tutorials are done one after the other, in scene order.
+TEST(Autopilot, AFirstRunFollowsTheTutorialArrowsUntilAllFourAreDone) {
+  HeadlessRun run(kShippedScene, 1, true);
+  const std::vector<TargetArrow*> arrows = EverywhereInScene<TargetArrow>(run.GetWorld());
+  ASSERT_FALSE(arrows.empty());
+  const Node& player = *run.GetWorld().FindByPath("Airport/Player");
+  std::vector<bool> shown(arrows.size()), reached(arrows.size());
+  const TutorialManager& manager = run.Find<TutorialManager>("Airport/Tutorials");
+  std::vector<std::string> doneInOrder;
+  // The first flight, watched by the check-in tutorial's cameras with the player frozen, flies fast.
+  const Node& passengerCamera = *run.GetWorld().FindByPath("Airport/Tutorials/Tutorial_Checking/PassengerCamera");
+  const Node& roomCamera = *run.GetWorld().FindByPath("Airport/Tutorials/Tutorial_Checking/RoomCamera");
+  const PlaneMover& plane1 = run.Find<PlaneMover>("Airport/Gate1/Plane");
+  const PlayerMover& mover = run.Find<PlayerMover>("Airport/Player");
+  float fastestWatched = 0.0f;
+  bool thawedWhileWatched = false;
+  const auto watch = [&] {
+    if (roomCamera.ActiveSelf()) fastestWatched = std::max(fastestWatched, plane1.moveSpeed);
+    thawedWhileWatched |= (passengerCamera.ActiveSelf() || roomCamera.ActiveSelf()) && !mover.IsFreeze;
+    for (std::size_t i = 0; i < arrows.size(); ++i) {
+      if (!arrows[i]->GetNode().ActiveInHierarchy()) continue;
+      shown[i] = true;
+      glm::vec3 apart = arrows[i]->target->Position() - player.Position();
+      apart.y = 0.0f;
+      reached[i] = reached[i] || glm::length(apart) < 2.5f;
+    }
+    for (const TutorialBase* tutorial : manager.tutorials)
+      if (tutorial->IsDone() && std::ranges::count(doneInOrder, tutorial->PrefsKey) == 0) doneInOrder.push_back(tutorial->PrefsKey);
+  };
+  ASSERT_TRUE(run.RunUntil([&] { return doneInOrder.size() == 4; }, 600.0, watch));
+  EXPECT_EQ(doneInOrder, (std::vector<std::string>{"Tutorial_Checking", "Tutorial_Cleaning", "Tutorial_Unlocker", "Tutorial_WC"}));
+  for (std::size_t i = 0; i < arrows.size(); ++i) {
+    EXPECT_TRUE(shown[i]) << arrows[i]->GetNode().Path();
+    EXPECT_TRUE(reached[i]) << arrows[i]->GetNode().Path();
+  }
+  EXPECT_EQ(fastestWatched, 130.0f);
+  EXPECT_FALSE(thawedWhileWatched);
+  const Json summary = Json::parse(run.Session().SummaryLine(1.0));
+  EXPECT_EQ(summary["tutorials_done"], 4);
+}
+
+// The cleaning tutorial on the shipped scene, the check-in one done and nobody at the joystick: a
+// dirty first gate is shown for 2 s with the player frozen, then each spot's arrow shows while that
+// spot is dirty, and the tutorial ends in the frame in which the last one is cleaned.
+TEST(Autopilot, TheCleaningTutorialPointsAtEachDirtySpotOfTheFirstGateUntilAllAreClean) {
+  HeadlessRun run(kShippedScene, 1, false, {{"Tutorial_Checking", 1}});
+  run.RunFor(3.0);  // past the start-of-run look at a spot to buy
+  Room& gate1 = run.Find<Room>("Airport/Gate1");
+  const std::vector<Cleanable*>& spots = gate1.CurrentSkin()->CleanableList;
+  ASSERT_EQ(spots.size(), 3u);
+  const Node& camera = *run.GetWorld().FindByPath("Airport/Tutorials/Tutorial_Cleaning/RoomCamera");
+  const auto& step = run.Find<Tutorial_Cleaning>("Airport/Tutorials/Tutorial_Cleaning");
+  const PlayerMover& mover = run.Find<PlayerMover>("Airport/Player");
+  const auto arrowsShown = [&step] {
+    std::vector<bool> shown;
+    for (const Node* arrow : step.ArrowList) shown.push_back(arrow->ActiveSelf());
+    return shown;
+  };
+  EXPECT_EQ(arrowsShown(), (std::vector<bool>{false, false, false}));
+  gate1.DirtyRoomEvent.Invoke();  // as its plane's landing does
+  run.RunFor(1.0);
+  EXPECT_TRUE(camera.ActiveSelf());
+  EXPECT_TRUE(mover.IsFreeze);
+  EXPECT_EQ(arrowsShown(), (std::vector<bool>{true, true, true}));
+  run.RunFor(1.5);
+  EXPECT_FALSE(camera.ActiveSelf());
+  EXPECT_FALSE(mover.IsFreeze);
+
+  spots[1]->CleanableCleanEvent.Invoke();
+  run.RunFor(0.1);
+  EXPECT_EQ(arrowsShown(), (std::vector<bool>{true, false, true}));
+  EXPECT_FALSE(step.IsDone());
+  spots[0]->CleanableCleanEvent.Invoke();
+  spots[2]->CleanableCleanEvent.Invoke();
+  EXPECT_EQ(run.Session().RunFrame(), "");
+  EXPECT_TRUE(step.IsDone());
+  EXPECT_EQ(arrowsShown(), (std::vector<bool>{false, false, false}));
+}
+
 std::vector<WCRoomService*> StallsOf(HeadlessRun& run, std::string_view room) {
   return run.Find<WCRoom>(room).WCRoomServicesList;
 }
@@ -425,7 +518,7 @@ std::vector<WCRoomService*> StallsOf(HeadlessRun& run, std::string_view room) {
 // The left WC room open, the right one still closed, and nobody about: the bot fetches paper from
 // the supply and hands one item to each stall of the open room, and none to the closed one.
 TEST(Autopilot, CarriesPaperFromTheSupplyToTheStallsOfAnOpenWCRoom) {
-  HeadlessRun run(kShippedScene, 1, true, {{"UnlockWCRoomLeft", 1}});
+  HeadlessRun run(kShippedScene, 1, true, TutorialsDone({{"UnlockWCRoomLeft", 1}}));
   run.GetWorld().FindByPath("Airport/Passengers")->SetActive(false);
   const std::vector<WCRoomService*> left = StallsOf(run, "Airport/WCLeft");
   const std::vector<WCRoomService*> right = StallsOf(run, "Airport/WCRight");

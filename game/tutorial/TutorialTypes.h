@@ -1,0 +1,9 @@
+#pragma once
+
+namespace airport {
+
+class ComponentRegistry;
+
+void RegisterTutorialTypes(ComponentRegistry& registry);
+
+}  // namespace airport
