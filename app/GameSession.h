@@ -24,6 +24,7 @@ class PhysicsWorld;
 class PointerScriptPlayer;
 class RunStats;
 class SaveNotice;
+class SceneManager;
 class ScheduledCalls;
 class Store;
 class StoreFlush;
@@ -56,7 +57,8 @@ public:
   // Whether the problem Load gave lies in an option: a --watch or --call that the component
   // types or the scene cannot serve.
   bool OptionRefused() const { return optionRefused_; }
-  // Runs one frame of the options' frame time. Empty, or why the run must stop.
+  // Runs one frame of the options' frame time. Empty, or why the run must stop (a --call that
+  // failed, a scene that failed to load).
   const std::string& RunFrame();
   // The same with the frame's real length (the window's frame time).
   const std::string& RunFrame(float frameTime);
@@ -94,6 +96,7 @@ private:
   // The platform's services and the tools; they end before the world.
   PointerInput pointer_;
   std::unique_ptr<MainCamera> screen_;
+  std::unique_ptr<SceneManager> scenes_;
   std::unique_ptr<PhysicsWorld> physics_;
   std::unique_ptr<Navigation> navigation_;
   std::unique_ptr<StoreFlush> flush_;
