@@ -254,6 +254,10 @@ const std::string& GameSession::RunFrame(float frameTime) {
   world_->RunFrame(frameTime);
   if (stats_) stats_->AfterFrame(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
   ++frames_;
+  const auto end = std::chrono::steady_clock::now();
+  if (firstFrameSeconds_ < 0.0) firstFrameSeconds_ = std::chrono::duration<double>(end - made_).count();
+  if (gameSceneSeconds_ < 0.0 && scenes_->IsLoaded(kGameScene))
+    gameSceneSeconds_ = std::chrono::duration<double>(end - made_).count();
   if (!scenes_->Failure().empty()) return scenes_->Failure();
   return calls_ ? calls_->Error() : kNoError;
 }
@@ -285,6 +289,10 @@ std::string GameSession::SummaryLine(double wallSeconds) const {
   }
   if (counts_) counts_->AppendTo(summary);
   if (stats_) stats_->AppendTo(summary);
+  summary += ",\"first_frame_seconds\":";
+  AppendJsonNumber(summary, firstFrameSeconds_);
+  summary += ",\"game_scene_seconds\":";
+  AppendJsonNumber(summary, gameSceneSeconds_);
   summary += InterruptingSignal() != 0 ? ",\"interrupted\":true}\n" : ",\"interrupted\":false}\n";
   return summary;
 }
