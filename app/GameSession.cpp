@@ -18,6 +18,7 @@
 #include "platform/camera/MainCamera.h"
 #include "platform/nav/Navigation.h"
 #include "platform/physics/PhysicsWorld.h"
+#include "platform/scene/SceneManager.h"
 #include "platform/scene/ValueJson.h"
 #include "platform/store/DataFolder.h"
 #include "platform/store/Store.h"
@@ -47,6 +48,11 @@ public:
 };
 
 const std::string kNoError;
+
+// The scenes by the names their loaders give them.
+constexpr const char* kLoadScene = "LoadScene";
+constexpr const char* kGameScene = "GameScene";
+const std::filesystem::path kLoadingSceneFile = AIRPORT_LOADING_SCENE;
 
 }  // namespace
 
@@ -103,6 +109,8 @@ GameSession::~GameSession() {
   leave(calls_);
   leave(script_);
   leave(flush_);
+  if (scenes_) world_->SetShared<SceneManager>(nullptr);
+  leave(scenes_);
   navigation_.reset();
   physics_.reset();
   screen_.reset();
@@ -168,7 +176,7 @@ std::string GameSession::Load() {
     if (std::string problem = ReadPointerScript(options_.inputScript, steps); !problem.empty()) return problem;
 
   const auto loadStart = std::chrono::steady_clock::now();
-  SceneLoadResult loaded = LoadSceneFile(*world_, registry_, options_.scene);
+  SceneLoadResult loaded = LoadSceneFile(*world_, registry_, options_.loading ? kLoadingSceneFile : options_.scene);
   loadSeconds_ = std::chrono::duration<double>(std::chrono::steady_clock::now() - loadStart).count();
   if (!loaded.error.empty()) return loaded.error;
   if (std::string problem = CheckToolNodes(*world_, watches, calls); !problem.empty()) {
@@ -176,6 +184,11 @@ std::string GameSession::Load() {
     return problem;
   }
   scene_ = std::move(loaded.scene);
+  scenes_ = std::make_unique<SceneManager>(
+      *world_, registry_,
+      std::vector<SceneManager::SceneFile>{{kLoadScene, kLoadingSceneFile}, {kGameScene, options_.scene}});
+  world_->AddSystem(*scenes_, SystemOrder::Scenes);
+  world_->SetShared<SceneManager>(scenes_.get());
 
   // Each system's place within a frame is its SystemOrder; Begin adds the store's.
   if (!steps.empty()) {
@@ -216,6 +229,7 @@ void GameSession::Begin() {
   world_->AddSystem(*notice_, SystemOrder::Store);  // after the flush: it shows how the flush went
 
   world_->SetTimeScale(options_.timeScale);
+  scenes_->AddLoaded(options_.loading ? kLoadScene : kGameScene, scene_.roots);
   SpawnScene(*world_, scene_);
   counts_ = std::make_unique<GameCounts>(*world_);
   stats_ = std::make_unique<RunStats>(*world_);
@@ -240,6 +254,11 @@ const std::string& GameSession::RunFrame(float frameTime) {
   world_->RunFrame(frameTime);
   if (stats_) stats_->AfterFrame(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
   ++frames_;
+  const auto end = std::chrono::steady_clock::now();
+  if (firstFrameSeconds_ < 0.0) firstFrameSeconds_ = std::chrono::duration<double>(end - made_).count();
+  if (gameSceneSeconds_ < 0.0 && scenes_->IsLoaded(kGameScene))
+    gameSceneSeconds_ = std::chrono::duration<double>(end - made_).count();
+  if (!scenes_->Failure().empty()) return scenes_->Failure();
   return calls_ ? calls_->Error() : kNoError;
 }
 
@@ -270,6 +289,10 @@ std::string GameSession::SummaryLine(double wallSeconds) const {
   }
   if (counts_) counts_->AppendTo(summary);
   if (stats_) stats_->AppendTo(summary);
+  summary += ",\"first_frame_seconds\":";
+  AppendJsonNumber(summary, firstFrameSeconds_);
+  summary += ",\"game_scene_seconds\":";
+  AppendJsonNumber(summary, gameSceneSeconds_);
   summary += InterruptingSignal() != 0 ? ",\"interrupted\":true}\n" : ",\"interrupted\":false}\n";
   return summary;
 }

@@ -2,6 +2,8 @@
 
 #include <glm/vec2.hpp>
 
+#include <chrono>
+
 #include <memory>
 #include <optional>
 #include <string>
@@ -24,6 +26,7 @@ class PhysicsWorld;
 class PointerScriptPlayer;
 class RunStats;
 class SaveNotice;
+class SceneManager;
 class ScheduledCalls;
 class Store;
 class StoreFlush;
@@ -56,7 +59,8 @@ public:
   // Whether the problem Load gave lies in an option: a --watch or --call that the component
   // types or the scene cannot serve.
   bool OptionRefused() const { return optionRefused_; }
-  // Runs one frame of the options' frame time. Empty, or why the run must stop.
+  // Runs one frame of the options' frame time. Empty, or why the run must stop (a --call that
+  // failed, a scene that failed to load).
   const std::string& RunFrame();
   // The same with the frame's real length (the window's frame time).
   const std::string& RunFrame(float frameTime);
@@ -67,7 +71,9 @@ public:
   int ExitCode() const;
   // The run's last line of output: one JSON object with game_seconds, frames, wall_seconds (the
   // caller's), frames_per_wall_second, load_seconds, seed, dt (headless only), the game's counts
-  // (GameCounts), what the run cost (RunStats) and interrupted.
+  // (GameCounts), what the run cost (RunStats), first_frame_seconds and game_scene_seconds (wall
+  // time from the start to the end of the first frame, and of the first with the game scene) and
+  // interrupted.
   std::string SummaryLine(double wallSeconds) const;
 
   World& GetWorld() { return *world_; }
@@ -94,6 +100,7 @@ private:
   // The platform's services and the tools; they end before the world.
   PointerInput pointer_;
   std::unique_ptr<MainCamera> screen_;
+  std::unique_ptr<SceneManager> scenes_;
   std::unique_ptr<PhysicsWorld> physics_;
   std::unique_ptr<Navigation> navigation_;
   std::unique_ptr<StoreFlush> flush_;
@@ -107,6 +114,11 @@ private:
   LoadedScene scene_;  // loaded, until Begin starts it
   std::uint64_t frames_ = 0;
   double loadSeconds_ = 0.0;
+  // Wall seconds from the session's making to the end of its first frame, and of the first frame
+  // with the game scene in the world; negative until then.
+  std::chrono::steady_clock::time_point made_ = std::chrono::steady_clock::now();
+  double firstFrameSeconds_ = -1.0;
+  double gameSceneSeconds_ = -1.0;
   bool optionRefused_ = false;
 };
 

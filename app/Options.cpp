@@ -124,6 +124,8 @@ const OptionRule kOptions[] = {
      [](Options& o, ParseState&, std::string_view) { o.autopilot = true; return None(); }},
     {"--scene", "FILE", "the scene file to load (default scenes/airport.json)",
      [](Options& o, ParseState&, std::string_view v) { o.scene = v; return None(); }},
+    {"--loading", nullptr, "start at the loading scene (scenes/loading.json), which loads the --scene in the background",
+     [](Options& o, ParseState&, std::string_view) { o.loading = true; return None(); }},
     {"--save-dir", "DIR", "the folder of the saved progress and analytics (default: the user's data folder)",
      [](Options& o, ParseState&, std::string_view v) { o.saveDir = v; return None(); }},
     {"--store", "KEY=KIND:V",
@@ -214,6 +216,8 @@ ParsedOptions ParseOptions(std::span<const char* const> args) {
     parsed.error = "--store needs --save-dir: it seeds a save folder of its own, never the player's progress";
   else if (parsed.options.autopilot && !parsed.options.headless)
     parsed.error = "--autopilot plays headless runs: add --headless";
+  else if (parsed.options.loading && (!parsed.options.watches.empty() || !parsed.options.calls.empty()))
+    parsed.error = "--loading starts without the game scene's nodes: --watch and --call name them; leave one out";
   else if (parsed.options.autopilot && !parsed.options.inputScript.empty())
     parsed.error = "--autopilot and --input both steer the finger: give one of them";
   return parsed;

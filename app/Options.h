@@ -36,6 +36,7 @@ struct Options {
   std::uint32_t seed = 1;
   float timeScale = 1.0f;
   std::filesystem::path scene = AIRPORT_DEFAULT_SCENE;
+  bool loading = false;  // start at the loading scene, which loads `scene` in the background
   std::filesystem::path saveDir;           // empty: the user's data folder
   std::vector<StoreSeed> stores;           // only with a saveDir of the caller's own
   glm::vec2 screenSize{540.0f, 960.0f};  // pixels; headless runs use it for the pointer script

@@ -61,6 +61,7 @@ public:
 // Where a system stands among the others within each moment of a frame: the one place that sets
 // their order. A system is added once, before the frame loop runs.
 enum class SystemOrder {
+  Scenes,          // brings loaded scenes to life before anything of the frame sees them
   PointerScript,   // feeds a scripted pointer before the pointer samples
   Pointer,         // samples the pointer
   Buttons,         // presses interface buttons with the sampled pointer

@@ -753,19 +753,25 @@ Component* FindComponent(const Node& node, const ComponentType& type) {
   return nullptr;
 }
 
-SceneLoadResult LoadScene(World& world, const ComponentRegistry& registry, std::string_view text,
-                          std::string_view fileName) {
-  const JsonDocument doc(text);
-  if (!doc.Root().Valid())
-    return {std::string(fileName) + ": " + LineAndColumn(text, doc.ErrorOffset()) + ": " + doc.Error(), {}};
-  // The whole scene is built and checked once in a world of its own, so that a refusal, which
-  // may come at the last component, leaves the real world as it was.
+std::string ParseError(std::string_view text, const JsonDocument& doc, std::string_view fileName) {
+  if (doc.Root().Valid()) return "";
+  return std::string(fileName) + ": " + LineAndColumn(text, doc.ErrorOffset()) + ": " + doc.Error();
+}
+
+std::string CheckScene(const ComponentRegistry& registry, const JsonDocument& doc, std::string_view fileName) {
+  // The whole scene is built and checked in a world of its own, so that a refusal, which may come
+  // at the last component, leaves the real world as it was.
   try {
     World trial;
     SceneBuilder(trial, registry, fileName).Build(doc.Root());
   } catch (const Refusal& refusal) {
-    return {refusal.message, {}};
+    return refusal.message;
   }
+  return "";
+}
+
+SceneLoadResult BuildScene(World& world, const ComponentRegistry& registry, const JsonDocument& doc,
+                           std::string_view fileName) {
   SceneLoadResult result;
   try {
     result.scene = SceneBuilder(world, registry, fileName).Build(doc.Root());
@@ -773,6 +779,14 @@ SceneLoadResult LoadScene(World& world, const ComponentRegistry& registry, std::
     result.error = refusal.message;
   }
   return result;
+}
+
+SceneLoadResult LoadScene(World& world, const ComponentRegistry& registry, std::string_view text,
+                          std::string_view fileName) {
+  const JsonDocument doc(text);
+  if (std::string problem = ParseError(text, doc, fileName); !problem.empty()) return {std::move(problem), {}};
+  if (std::string problem = CheckScene(registry, doc, fileName); !problem.empty()) return {std::move(problem), {}};
+  return BuildScene(world, registry, doc, fileName);
 }
 
 SceneLoadResult LoadSceneFile(World& world, const ComponentRegistry& registry, const std::filesystem::path& file) {

@@ -12,6 +12,7 @@ namespace airport {
 
 class Component;
 class ComponentRegistry;
+class JsonDocument;
 class Node;
 class World;
 struct ComponentType;
@@ -36,6 +37,14 @@ struct SceneLoadResult {
 SceneLoadResult LoadScene(World& world, const ComponentRegistry& registry, std::string_view text,
                           std::string_view fileName);
 SceneLoadResult LoadSceneFile(World& world, const ComponentRegistry& registry, const std::filesystem::path& file);
+
+// The steps of LoadScene one by one, for a scene read on another thread: the parse error of the
+// text ("<file>: line L, column C: ..."), or empty; the refusal of a parsed scene, or empty; and the
+// build of a checked scene into the world. ParseError and CheckScene touch no world of the caller's.
+std::string ParseError(std::string_view text, const JsonDocument& doc, std::string_view fileName);
+std::string CheckScene(const ComponentRegistry& registry, const JsonDocument& doc, std::string_view fileName);
+SceneLoadResult BuildScene(World& world, const ComponentRegistry& registry, const JsonDocument& doc,
+                           std::string_view fileName);
 
 // Brings a loaded scene to life: creation calls now, first-frame calls at the next frame.
 void SpawnScene(World& world, const LoadedScene& scene);

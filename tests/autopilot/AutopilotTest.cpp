@@ -378,7 +378,8 @@ Recording Record(std::uint32_t seed) {
     if (run.Pointer().IsHeld()) recording.fingerPath.push_back(run.Pointer().Position());
   });
   recording.summary = Json::parse(run.Session().SummaryLine(1.0));
-  for (const char* clock : {"wall_seconds", "frames_per_wall_second", "load_seconds", "slowest_frame_seconds", "max_rss_kb"})
+  for (const char* clock : {"wall_seconds", "frames_per_wall_second", "load_seconds", "slowest_frame_seconds", "max_rss_kb",
+                            "first_frame_seconds", "game_scene_seconds"})
     recording.summary.erase(clock);
   return recording;
 }
