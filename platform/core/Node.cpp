@@ -6,11 +6,20 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "platform/core/Component.h"
 #include "platform/core/World.h"
 
 namespace airport {
+namespace {
+
+template <typename T>
+bool SameBits(const T& a, const T& b) {
+  return std::memcmp(&a, &b, sizeof(T)) == 0;
+}
+
+}  // namespace
 
 Node::Node(World& world, std::string name) : world_(&world), name_(std::move(name)) {}
 
@@ -65,6 +74,7 @@ void Node::SetParent(Node* parent, bool keepWorldTransform) {
                            : (template_ ? world_->templateRoots_ : world_->roots_);
   std::erase(fromList, this);
   parent_ = parent;
+  ++world_->hierarchyVersion_;
   auto& toList = parent_ ? parent_->children_ : (template_ ? world_->templateRoots_ : world_->roots_);
   toList.push_back(this);
 
@@ -103,17 +113,23 @@ void Node::UpdateWorld() const {
   worldDirty_ = false;
 }
 
+// Setting what a node already holds (a pose re-applied to a walker standing still) leaves its
+// subtree's world matrices alone. Compared bit for bit, so that a -0 replacing a 0 still counts.
 void Node::SetLocalPosition(const glm::vec3& p) {
+  if (SameBits(localPosition_, p)) return;
   localPosition_ = p;
   MarkWorldDirty();
 }
 
 void Node::SetLocalRotation(const glm::quat& r) {
-  localRotation_ = glm::normalize(r);
+  const glm::quat normalized = glm::normalize(r);
+  if (SameBits(localRotation_, normalized)) return;
+  localRotation_ = normalized;
   MarkWorldDirty();
 }
 
 void Node::SetLocalScale(const glm::vec3& s) {
+  if (SameBits(localScale_, s)) return;
   localScale_ = s;
   MarkWorldDirty();
 }
@@ -192,6 +208,7 @@ Component& Node::Attach(std::unique_ptr<Component> component, const ComponentTyp
   c.type_ = &type;
   c.SetRoutineScheduler(world_->Routines());
   components_.push_back(std::move(component));
+  ++world_->hierarchyVersion_;
   if (live_) world_->AdoptLive(c);
   return c;
 }
