@@ -6,20 +6,11 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 
 #include "platform/core/Component.h"
 #include "platform/core/World.h"
 
 namespace airport {
-namespace {
-
-template <typename T>
-bool SameBits(const T& a, const T& b) {
-  return std::memcmp(&a, &b, sizeof(T)) == 0;
-}
-
-}  // namespace
 
 Node::Node(World& world, std::string name) : world_(&world), name_(std::move(name)) {}
 
@@ -113,23 +104,17 @@ void Node::UpdateWorld() const {
   worldDirty_ = false;
 }
 
-// Setting what a node already holds (a pose re-applied to a walker standing still) leaves its
-// subtree's world matrices alone. Compared bit for bit, so that a -0 replacing a 0 still counts.
 void Node::SetLocalPosition(const glm::vec3& p) {
-  if (SameBits(localPosition_, p)) return;
   localPosition_ = p;
   MarkWorldDirty();
 }
 
 void Node::SetLocalRotation(const glm::quat& r) {
-  const glm::quat normalized = glm::normalize(r);
-  if (SameBits(localRotation_, normalized)) return;
-  localRotation_ = normalized;
+  localRotation_ = glm::normalize(r);
   MarkWorldDirty();
 }
 
 void Node::SetLocalScale(const glm::vec3& s) {
-  if (SameBits(localScale_, s)) return;
   localScale_ = s;
   MarkWorldDirty();
 }
