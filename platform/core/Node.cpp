@@ -65,6 +65,7 @@ void Node::SetParent(Node* parent, bool keepWorldTransform) {
                            : (template_ ? world_->templateRoots_ : world_->roots_);
   std::erase(fromList, this);
   parent_ = parent;
+  ++world_->hierarchyVersion_;
   auto& toList = parent_ ? parent_->children_ : (template_ ? world_->templateRoots_ : world_->roots_);
   toList.push_back(this);
 
@@ -192,6 +193,7 @@ Component& Node::Attach(std::unique_ptr<Component> component, const ComponentTyp
   c.type_ = &type;
   c.SetRoutineScheduler(world_->Routines());
   components_.push_back(std::move(component));
+  ++world_->hierarchyVersion_;
   if (live_) world_->AdoptLive(c);
   return c;
 }

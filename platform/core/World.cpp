@@ -225,6 +225,7 @@ void World::Destroy(Node& node) {
 }
 
 void World::RemoveDestroyed() {
+  ++hierarchyVersion_;
   // Destroy calls made while tearing down are handled in the same pass.
   while (!destroyed_.empty()) {
     std::vector<Node*> batch;

@@ -143,6 +143,9 @@ public:
   float FixedStep() const { return settings_.fixedStep; }
   std::uint64_t FrameCount() const { return frame_; }
   std::uint64_t PhysicsStepCount() const { return physicsSteps_; }
+  // Changes whenever a node changes parent or gains a component, and when destroyed nodes are
+  // removed: what is worked out from the tree (a collider's body) holds while it stays the same.
+  std::uint64_t HierarchyVersion() const { return hierarchyVersion_; }
 
   // --- services ---
   RoutineScheduler& Routines() { return routines_; }
@@ -222,6 +225,7 @@ private:
   double physicsAccumulator_ = 0.0;
   std::uint64_t physicsSteps_ = 0;
   bool inPhysicsStep_ = false;
+  std::uint64_t hierarchyVersion_ = 0;
 };
 
 }  // namespace airport

@@ -179,7 +179,6 @@ void PhysicsWorld::Remove(Body& body) {
 // --- the step ---
 
 void PhysicsWorld::OnPhysicsStep(float step) {
-  ++stepCount_;
   MoveBodies(step);
   UpdateShapes();
   DropRetired();
@@ -475,8 +474,8 @@ void PhysicsWorld::Consider(std::uint32_t zone, std::uint32_t other) {
 }
 
 Node* PhysicsWorld::BodyRoot(Slot& slot) {
-  if (slot.bodyRootStep != stepCount_) {
-    slot.bodyRootStep = stepCount_;
+  if (slot.bodyRootVersion != world_.HierarchyVersion()) {
+    slot.bodyRootVersion = world_.HierarchyVersion();
     slot.bodyRoot = nullptr;
     for (Node* n = slot.node; n; n = n->Parent())
       if (IsBodyNode(*n)) {

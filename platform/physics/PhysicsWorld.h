@@ -57,6 +57,8 @@ public:
   void Remove(Body& body);
 
 private:
+  static constexpr std::uint64_t kNeverLooked = ~std::uint64_t{0};
+
   // A collider's place, and its world shape as of the current step.
   struct Slot {
     Collider* collider = nullptr;  // null: free
@@ -67,7 +69,7 @@ private:
     glm::vec3 min{0.0f}, max{0.0f};
     WorldShape shape;
     Node* bodyRoot = nullptr;  // the node of its body (null: it has none), found when first needed
-    std::uint64_t bodyRootStep = 0;
+    std::uint64_t bodyRootVersion = kNeverLooked;  // the world's hierarchy version it was found at
   };
 
   // How a collider finds the zones near it. Most are at most a cell wide and look in the one cell
@@ -101,7 +103,6 @@ private:
 
   World& world_;
   PhysicsSettings settings_;
-  std::uint64_t stepCount_ = 0;
 
   std::vector<Body*> bodies_;
   std::vector<Slot> slots_;

@@ -68,6 +68,24 @@ TEST_F(TriggerTest, ZonesReportBodiesOnly) {
   EXPECT_EQ(Run(), (Lines{"A enter B", "B enter A"}));
 }
 
+// Which body a collider belongs to follows the tree as it changes: a loose box put into a carried
+// tray is the tray's from then on, and taken out it is loose again.
+TEST_F(TriggerTest, AColliderBelongsToTheBodyItIsPutUnder) {
+  Zone("Zone");
+  Node& tray = Ball("Tray", {10, 0, 0}, 0.5f);
+  Node& loose = world.CreateNode("Loose");
+  loose.AddComponent<BoxCollider>().size = {1, 1, 1};
+  loose.AddComponent<ZoneLog>().lines = &heard;
+  world.Spawn(loose);
+  EXPECT_EQ(Run(3), Lines{});
+
+  loose.SetParent(&tray, true);
+  EXPECT_EQ(Run(), (Lines{"Zone enter Loose", "Loose enter Zone"}));
+
+  loose.SetParent(nullptr, true);
+  EXPECT_EQ(Run(), (Lines{"Zone exit Loose", "Loose exit Zone"}));
+}
+
 TEST_F(TriggerTest, ABodysOwnCollidersNeverTriggerEachOther) {
   Node& player = Ball("Player", {0, 0, 0}, 0.5f, false, false);
   Node& grab = world.CreateNode("Grab", &player);
