@@ -53,6 +53,7 @@ const std::string kNoError;
 constexpr const char* kLoadScene = "LoadScene";
 constexpr const char* kGameScene = "GameScene";
 const std::filesystem::path kLoadingSceneFile = AIRPORT_LOADING_SCENE;
+const std::filesystem::path kAssetsFile = AIRPORT_ASSETS_SCENE;
 
 }  // namespace
 
@@ -176,7 +177,12 @@ std::string GameSession::Load() {
     if (std::string problem = ReadPointerScript(options_.inputScript, steps); !problem.empty()) return problem;
 
   const auto loadStart = std::chrono::steady_clock::now();
-  SceneLoadResult loaded = LoadSceneFile(*world_, registry_, options_.loading ? kLoadingSceneFile : options_.scene);
+  scenes_ = std::make_unique<SceneManager>(
+      *world_, registry_,
+      std::vector<SceneManager::SceneFile>{{kLoadScene, kLoadingSceneFile}, {kGameScene, options_.scene}});
+  if (std::string problem = scenes_->LoadAssets(kAssetsFile); !problem.empty()) return problem;
+  SceneLoadResult loaded =
+      LoadSceneFile(*world_, registry_, options_.loading ? kLoadingSceneFile : options_.scene, &scenes_->Assets());
   loadSeconds_ = std::chrono::duration<double>(std::chrono::steady_clock::now() - loadStart).count();
   if (!loaded.error.empty()) return loaded.error;
   if (std::string problem = CheckToolNodes(*world_, watches, calls); !problem.empty()) {
@@ -184,9 +190,6 @@ std::string GameSession::Load() {
     return problem;
   }
   scene_ = std::move(loaded.scene);
-  scenes_ = std::make_unique<SceneManager>(
-      *world_, registry_,
-      std::vector<SceneManager::SceneFile>{{kLoadScene, kLoadingSceneFile}, {kGameScene, options_.scene}});
   world_->AddSystem(*scenes_, SystemOrder::Scenes);
   world_->SetShared<SceneManager>(scenes_.get());
 
@@ -229,6 +232,8 @@ void GameSession::Begin() {
   world_->AddSystem(*notice_, SystemOrder::Store);  // after the flush: it shows how the flush went
 
   world_->SetTimeScale(options_.timeScale);
+  // The counters load their stored values before anything of a scene can hear of it.
+  SpawnScene(*world_, scenes_->Assets().scene);
   scenes_->AddLoaded(options_.loading ? kLoadScene : kGameScene, scene_.roots);
   SpawnScene(*world_, scene_);
   counts_ = std::make_unique<GameCounts>(*world_);

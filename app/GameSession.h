@@ -48,12 +48,12 @@ public:
   // Start is Load and then Begin; a window opens in between, so that a run that cannot have one
   // ends before touching the player's data.
   //
-  // Reads the pointer script and the scene, checks that the scene has the nodes that the watches
-  // and calls name, and readies the platform's services and the tools. Empty, or why nothing can
-  // start; either way no saved progress was touched.
+  // Reads the pointer script, the shared data assets and the scene, checks that they have the
+  // nodes that the watches and calls name, and readies the platform's services and the tools.
+  // Empty, or why nothing can start; either way no saved progress was touched.
   std::string Load();
   // Opens the progress store, writes the --store seeds, opens the analytics file and starts the
-  // loaded scene.
+  // assets (the counters load their stored values) and then the loaded scene.
   void Begin();
   std::string Start();
   // Whether the problem Load gave lies in an option: a --watch or --call that the component

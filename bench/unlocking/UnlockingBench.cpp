@@ -36,7 +36,7 @@ void BM_AirportPayingASpot(benchmark::State& state) {
   World& world = airport.GetWorld();
   auto& spot = *airport.Find("Airport/Unlockers/Gate4")->GetComponent<PlaceUnlocker>();
   spot.m_MaxUnlockingPrice = kLasting;  // nothing stored yet: the price reads as this
-  airport.Find("Airport/Game/Cash")->GetComponent<ResourceDataScriptable>()->IncreaseValue(kLasting);
+  airport.Find("Assets/Cash")->GetComponent<ResourceDataScriptable>()->IncreaseValue(kLasting);
   airport.Run(3.0);  // past the start-of-run view
   airport.StandPlayerOn("Airport/Unlockers/Gate4");
   airport.Run(60.0);  // the steps and the pauses at the ends of their ramps

@@ -165,7 +165,9 @@ public:
   SceneBuilder(World& world, const ComponentRegistry& registry, std::string_view file)
       : world_(world), registry_(registry), file_(file) {}
 
-  LoadedScene Build(JsonValue doc) {
+  // `assetRoots`: nodes built before, which the scene's references may name as its own.
+  LoadedScene Build(JsonValue doc, std::span<Node* const> assetRoots) {
+    for (Node* root : assetRoots) IndexAssetNodes(*root);
     if (!doc.IsObject()) WrongType("an object with \"nodes\" and \"templates\"", doc);
     static constexpr std::array<std::string_view, 2> kKeys = {"nodes", "templates"};
     const auto members = Sort(doc, kKeys);
@@ -270,6 +272,11 @@ private:
   }
 
   // --- nodes ---
+  void IndexAssetNodes(Node& node) {
+    scene_.Add(node.Path(), node);
+    for (Node* child : node.Children()) IndexAssetNodes(*child);
+  }
+
   void ReadRoots(JsonValue list, std::string_view key, bool templates, std::vector<Node*>& out) {
     if (!list.Valid()) return;
     AtNode("");
@@ -758,12 +765,16 @@ std::string ParseError(std::string_view text, const JsonDocument& doc, std::stri
   return std::string(fileName) + ": " + LineAndColumn(text, doc.ErrorOffset()) + ": " + doc.Error();
 }
 
-std::string CheckScene(const ComponentRegistry& registry, const JsonDocument& doc, std::string_view fileName) {
+std::string CheckScene(const ComponentRegistry& registry, const JsonDocument& doc, std::string_view fileName,
+                       const SharedAssets* assets) {
   // The whole scene is built and checked in a world of its own, so that a refusal, which may come
-  // at the last component, leaves the real world as it was.
+  // at the last component, leaves the real world as it was; the assets it refers to are built
+  // there again from their document.
   try {
     World trial;
-    SceneBuilder(trial, registry, fileName).Build(doc.Root());
+    LoadedScene trialAssets;
+    if (assets) trialAssets = SceneBuilder(trial, registry, assets->fileName).Build(assets->document->Root(), {});
+    SceneBuilder(trial, registry, fileName).Build(doc.Root(), trialAssets.roots);
   } catch (const Refusal& refusal) {
     return refusal.message;
   }
@@ -771,28 +782,51 @@ std::string CheckScene(const ComponentRegistry& registry, const JsonDocument& do
 }
 
 SceneLoadResult BuildScene(World& world, const ComponentRegistry& registry, const JsonDocument& doc,
-                           std::string_view fileName) {
+                           std::string_view fileName, std::span<Node* const> assetRoots) {
   SceneLoadResult result;
   try {
-    result.scene = SceneBuilder(world, registry, fileName).Build(doc.Root());
+    result.scene = SceneBuilder(world, registry, fileName).Build(doc.Root(), assetRoots);
   } catch (const Refusal& refusal) {
     result.error = refusal.message;
   }
   return result;
 }
 
-SceneLoadResult LoadScene(World& world, const ComponentRegistry& registry, std::string_view text,
-                          std::string_view fileName) {
-  const JsonDocument doc(text);
-  if (std::string problem = ParseError(text, doc, fileName); !problem.empty()) return {std::move(problem), {}};
-  if (std::string problem = CheckScene(registry, doc, fileName); !problem.empty()) return {std::move(problem), {}};
-  return BuildScene(world, registry, doc, fileName);
+namespace {
+
+std::span<Node* const> RootsOf(const SharedAssets* assets) {
+  return assets ? std::span<Node* const>(assets->scene.roots) : std::span<Node* const>();
 }
 
-SceneLoadResult LoadSceneFile(World& world, const ComponentRegistry& registry, const std::filesystem::path& file) {
+}  // namespace
+
+SceneLoadResult LoadScene(World& world, const ComponentRegistry& registry, std::string_view text,
+                          std::string_view fileName, const SharedAssets* assets) {
+  const JsonDocument doc(text);
+  if (std::string problem = ParseError(text, doc, fileName); !problem.empty()) return {std::move(problem), {}};
+  if (std::string problem = CheckScene(registry, doc, fileName, assets); !problem.empty()) return {std::move(problem), {}};
+  return BuildScene(world, registry, doc, fileName, RootsOf(assets));
+}
+
+SceneLoadResult LoadSceneFile(World& world, const ComponentRegistry& registry, const std::filesystem::path& file,
+                              const SharedAssets* assets) {
   std::string text, error;
   if (!ReadTextFile(file, text, error)) return {file.string() + ": " + error, {}};
-  return LoadScene(world, registry, text, file.string());
+  return LoadScene(world, registry, text, file.string(), assets);
+}
+
+std::string LoadSharedAssets(World& world, const ComponentRegistry& registry, const std::filesystem::path& file,
+                             SharedAssets& assets) {
+  std::string text, error;
+  const std::string fileName = file.string();
+  if (!ReadTextFile(file, text, error)) return fileName + ": " + error;
+  auto document = std::make_shared<const JsonDocument>(text);
+  if (std::string problem = ParseError(text, *document, fileName); !problem.empty()) return problem;
+  if (std::string problem = CheckScene(registry, *document, fileName); !problem.empty()) return problem;
+  SceneLoadResult built = BuildScene(world, registry, *document, fileName);
+  if (!built.error.empty()) return built.error;
+  assets = SharedAssets{fileName, std::move(document), std::move(built.scene)};
+  return "";
 }
 
 void SpawnScene(World& world, const LoadedScene& scene) {

@@ -32,6 +32,10 @@ const SceneManager::SceneFile* SceneManager::FindFile(std::string_view name) con
   return nullptr;
 }
 
+std::string SceneManager::LoadAssets(const std::filesystem::path& file) {
+  return LoadSharedAssets(world_, registry_, file, assets_);
+}
+
 void SceneManager::AddLoaded(std::string_view name, const std::vector<Node*>& roots) {
   Loaded& scene = loaded_.emplace_back();
   scene.name = name;
@@ -52,8 +56,10 @@ SceneLoadOperation& SceneManager::LoadSceneAsync(std::string_view name, LoadScen
     return load;
   }
   load.file_ = entry->file;
-  // The worker reads only its own copies and the registry, which nothing changes while it runs.
-  load.worker_ = std::thread([&load, &registry = registry_, file = entry->file] {
+  // The worker reads only its own copies and the registry, which nothing changes while it runs;
+  // of the assets, only their name and their document, which nothing changes either.
+  SharedAssets assets{assets_.fileName, assets_.document, {}};
+  load.worker_ = std::thread([&load, &registry = registry_, file = entry->file, assets = std::move(assets)] {
     std::string text, error;
     const std::string fileName = file.string();
     if (!ReadTextFile(file, text, error)) {
@@ -64,7 +70,7 @@ SceneLoadOperation& SceneManager::LoadSceneAsync(std::string_view name, LoadScen
       load.workerError_ = ParseError(text, *document, fileName);
       if (load.workerError_.empty()) {
         load.workerProgress_.store(kParsed, std::memory_order_relaxed);
-        load.workerError_ = CheckScene(registry, *document, fileName);
+        load.workerError_ = CheckScene(registry, *document, fileName, assets.document ? &assets : nullptr);
       }
       if (load.workerError_.empty()) load.document_ = std::move(document);
     }
@@ -107,7 +113,7 @@ void SceneManager::OnFrameBegin() {
 }
 
 void SceneManager::Activate(SceneLoadOperation& load) {
-  SceneLoadResult built = BuildScene(world_, registry_, *load.document_, load.file_.string());
+  SceneLoadResult built = BuildScene(world_, registry_, *load.document_, load.file_.string(), assets_.scene.roots);
   load.document_.reset();
   if (!built.error.empty()) {
     Fail(load, std::move(built.error));

@@ -9,6 +9,10 @@
 //   ...                                     // frames go on; Progress() grows
 //   load.SetAllowSceneActivation(true);    // built and born at the start of the next frame
 //   load.IsDone()                           // true from then on; Error() says why it failed
+//
+// The shared data assets are loaded before any scene (LoadAssets) and kept for the whole run: a
+// scene that takes the place of the others leaves them, and every scene's references may name
+// their nodes.
 
 #include <atomic>
 #include <filesystem>
@@ -20,6 +24,7 @@
 
 #include "platform/core/Handle.h"
 #include "platform/core/World.h"
+#include "platform/scene/SceneLoader.h"
 
 namespace airport {
 
@@ -87,6 +92,11 @@ public:
   SceneManager(const SceneManager&) = delete;
   SceneManager& operator=(const SceneManager&) = delete;
 
+  // Reads, checks and builds the assets file, unborn (the caller spawns them once the progress
+  // store is open): empty, or the one-line refusal. Before any scene.
+  std::string LoadAssets(const std::filesystem::path& file);
+  // What every scene refers to; empty until LoadAssets.
+  const SharedAssets& Assets() const { return assets_; }
   // Records a scene that was loaded by other means (the first one of a run) under its name.
   void AddLoaded(std::string_view name, const std::vector<Node*>& roots);
   // Starts reading the named scene; the operation lives as long as the manager.
@@ -112,6 +122,7 @@ private:
   World& world_;
   const ComponentRegistry& registry_;
   std::vector<SceneFile> catalogue_;
+  SharedAssets assets_;
   std::vector<Loaded> loaded_;
   std::vector<std::unique_ptr<SceneLoadOperation>> loads_;
   std::string failure_;

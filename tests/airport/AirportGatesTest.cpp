@@ -188,10 +188,10 @@ protected:
   void Press(const std::string& button) { Get<Button>(button).Click(); }
   bool Shown(const std::string& path) { return At(path).ActiveInHierarchy(); }
   std::string Text(const std::string& path) { return Get<TextLabel>(path).Text(); }
-  int Stars() { return Get<XPResourceData>("Airport/Game/Stars").Value(); }
+  int Stars() { return Get<XPResourceData>("Assets/Stars").Value(); }
   // The player, given the cash, stands on gate 1's upgrade spot until the spot is paid.
   void PayTheUpgradeSpot() {
-    Get<ResourceDataScriptable>("Airport/Game/Cash").IncreaseValue(1000.0f);
+    Get<ResourceDataScriptable>("Assets/Cash").IncreaseValue(1000.0f);
     const auto& spot = Get<PlaceUnlocker>(kUpgradeSpot);
     StandOn(kUpgradeSpot);
     for (int frame = 0; frame < 60 * 30 && !spot.IsUnlocked(); ++frame) Frame();
@@ -206,7 +206,7 @@ TEST_F(UpgradeOfTheAirport, ItsUnlockSpotStartsIt_TheSkinTakenBringsItsStarsAndS
   ASSERT_EQ(Stars(), 0);
   ASSERT_EQ(room.RoomLevel(), 0);
   PayTheUpgradeSpot();
-  EXPECT_FLOAT_EQ(Get<ResourceDataScriptable>("Airport/Game/Cash").Value(), 550.0f) << "the spot's price, 500";
+  EXPECT_FLOAT_EQ(Get<ResourceDataScriptable>("Assets/Cash").Value(), 550.0f) << "the spot's price, 500";
   EXPECT_EQ(room.RoomLevel(), 1);
   EXPECT_EQ(Progress().GetInt("RoomLevel_Gate1", -1), 1) << "saved before the choice";
   EXPECT_TRUE(room.IsUpgrade);

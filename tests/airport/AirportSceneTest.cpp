@@ -10,13 +10,16 @@
 
 #include "game/cleaning/Cleanable.h"
 #include "game/cleaning/CleanerProvider.h"
+#include "game/frame/ResourceDataScriptable.h"
 #include "game/gates/Room.h"
 #include "game/gates/RoomManager.h"
 #include "game/passengers/CashierProvider.h"
 #include "game/passengers/DeskManager.h"
 #include "game/upgrades/SkinManager.h"
+#include "platform/anim/ClipPlayer.h"
 #include "platform/core/World.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/TextLabel.h"
 #include "tests/airport/AirportScene.h"
 #include "tests/airport/QueuedPassenger.h"
 
@@ -148,6 +151,25 @@ TEST_F(GateSpotsOfTheAirport, ALandedGateIsDirtyUntilThePlayerHasStoodInEachOfIt
     EXPECT_FALSE(Shown(path + "/Panel"));
   }
   EXPECT_TRUE(gate1.IsClean());
+}
+
+// The counters are shared data assets, loaded before any component of the scene is made: the
+// display starts at the cash as it is, and its clip plays when the cash changes, not at every start.
+class HudOfTheAirport : public AirportScene {};
+
+TEST_F(HudOfTheAirport, TheCashDisplayStartsStillAtTheLoadedCashAndPulsesAtAChange) {
+  const ClipPlayer& pulse = Get<ClipPlayer>("Airport/Game/Hud/CashPanel");
+  const TextLabel& amount = Get<TextLabel>("Airport/Game/Hud/CashPanel/Amount");
+  EXPECT_EQ(amount.Text(), "50") << "a first run's cash";
+  EXPECT_FALSE(pulse.IsPlaying("CashIncrease_anim")) << "the start changes no cash";
+
+  Get<ResourceDataScriptable>("Assets/Cash").IncreaseValue(5.0f);
+  EXPECT_EQ(amount.Text(), "55");
+  EXPECT_TRUE(pulse.IsPlaying("CashIncrease_anim"));
+
+  Restart();
+  EXPECT_EQ(Get<TextLabel>("Airport/Game/Hud/CashPanel/Amount").Text(), "55");
+  EXPECT_FALSE(Get<ClipPlayer>("Airport/Game/Hud/CashPanel").IsPlaying("CashIncrease_anim"));
 }
 
 }  // namespace

@@ -38,7 +38,7 @@ protected:
   Node& carDesk = At("Airport/CarDesk");
   CarCheckingDesk& desk = Get<CarCheckingDesk>("Airport/CarDesk");
   StackingManager& pile = Get<StackingManager>("Airport/CarDesk/CashPile");
-  ResourceDataScriptable& cash = Get<ResourceDataScriptable>("Airport/Game/Cash");
+  ResourceDataScriptable& cash = Get<ResourceDataScriptable>("Assets/Cash");
 };
 
 TEST_F(CarsOfTheAirport, ClosedNoCarComes_OpenedCarsAreServedAtThePlayersTimeAndPayOntoThePileThePlayerCollects) {

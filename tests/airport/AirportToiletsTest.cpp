@@ -38,7 +38,7 @@ TEST_F(ToiletsOfTheAirport, PayingAWCRoomsSpotOpensItForGoodAndLeavesTheOtherClo
   EXPECT_EQ(Get<PlaceUnlocker>("Airport/Unlockers/WCRight").CurrentUnlockingPrice(), 500.0f);
 
   PlaceUnlocker& spot = Get<PlaceUnlocker>("Airport/Unlockers/WCLeft");
-  Get<ResourceDataScriptable>("Airport/Game/Cash").IncreaseValue(200.0f);
+  Get<ResourceDataScriptable>("Assets/Cash").IncreaseValue(200.0f);
   StandOn("Airport/Unlockers/WCLeft");
   for (int frame = 0; frame < 60 * 60 && !spot.IsUnlocked(); ++frame) Frame();
   ASSERT_TRUE(spot.IsUnlocked());

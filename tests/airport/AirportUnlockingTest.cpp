@@ -35,7 +35,7 @@ protected:
   float Scale(const std::string& path) { return At(path).LocalScale().x; }
   // The player, given the cash, stands on the spot until it is paid.
   void Pay(const std::string& name) {
-    Get<ResourceDataScriptable>("Airport/Game/Cash").IncreaseValue(Spot(name).CurrentUnlockingPrice());
+    Get<ResourceDataScriptable>("Assets/Cash").IncreaseValue(Spot(name).CurrentUnlockingPrice());
     StandOn("Airport/Unlockers/" + name);
     for (int frame = 0; frame < 60 * 60 && !Spot(name).IsUnlocked(); ++frame) Frame();
     ASSERT_TRUE(Spot(name).IsUnlocked()) << name;
@@ -93,7 +93,7 @@ TEST_F(UnlockingOfTheAirport, PayingGate2sSpotOpensItForGoodAndAwardsItsStars) {
   Run(2.0);
   EXPECT_EQ(Scale("Airport/Gate2/Barrier"), 0.0f) << "the barrier lowered";
   EXPECT_EQ(Scale("Airport/Unlockers/Gate2/Look"), 0.0f) << "the spot closed";
-  EXPECT_EQ(Get<XPResourceData>("Airport/Game/Stars").Value(), 2) << "the spot's award, flown in";
+  EXPECT_EQ(Get<XPResourceData>("Assets/Stars").Value(), 2) << "the spot's award, flown in";
 
   for (int run = 0; run < 2; ++run) {
     Restart();
@@ -101,12 +101,12 @@ TEST_F(UnlockingOfTheAirport, PayingGate2sSpotOpensItForGoodAndAwardsItsStars) {
     EXPECT_EQ(Scale("Airport/Gate2/Barrier"), 0.0f);
     EXPECT_EQ(Scale("Airport/Unlockers/Gate2/Look"), 0.0f);
     EXPECT_TRUE(Spot("Gate2").IsUnlocked());
-    EXPECT_EQ(Get<XPResourceData>("Airport/Game/Stars").Value(), 2) << "no second award";
+    EXPECT_EQ(Get<XPResourceData>("Assets/Stars").Value(), 2) << "no second award";
   }
 }
 
 TEST_F(UnlockingOfTheAirport, ThePlantersGrowInOnceEightStarsHaveBeenEarned) {
-  auto& stars = Get<XPResourceData>("Airport/Game/Stars");
+  auto& stars = Get<XPResourceData>("Assets/Stars");
   const auto& planters = Get<PlaceXPUnlocker>("Airport/Unlockers/Planters");
   stars.AddValue(7);
   Run(1.0);

@@ -233,8 +233,8 @@ TEST_F(AppTest, AWrongOptionIsNamedWithTheUsageAndExitsWith2) {
       {{"--seed", "-1"}, "airport: --seed -1: expected a whole number from 0 to 4294967295"},
       {{"--trace=yes"}, "airport: --trace takes no value"},
       {{"--at", "3"}, "airport: --at 3: comes after the --call or --screenshot it times"},
-      {{"--watch", "Assets#ResourceDataScriptable"},
-       "airport: --watch Assets#ResourceDataScriptable: expected NODE/PATH#COMPONENT.VALUE"},
+      {{"--watch", "Assets/Cash#ResourceDataScriptable"},
+       "airport: --watch Assets/Cash#ResourceDataScriptable: expected NODE/PATH#COMPONENT.VALUE"},
       {{"--watch", "Assets"},
        "airport: --watch Assets: expected NODE/PATH#COMPONENT.VALUE, NODE/PATH.position, NODE/PATH.rotation, "
        "NODE/PATH.active or count:NAME"},
@@ -243,8 +243,8 @@ TEST_F(AppTest, AWrongOptionIsNamedWithTheUsageAndExitsWith2) {
        "NODE/PATH#COMPONENT.VALUE"},
       {{"--watch", "count:"}, "airport: --watch count:: expected count:NAME, NAME being a node's name or tag"},
       {{"--watch", "Assets#Lamp._value"}, "airport: --watch Assets#Lamp._value: unknown component type Lamp"},
-      {{"--watch", "Assets#ResourceDataScriptable._cash"},
-       "airport: --watch Assets#ResourceDataScriptable._cash: ResourceDataScriptable has no value _cash (values: _value, "
+      {{"--watch", "Assets/Cash#ResourceDataScriptable._cash"},
+       "airport: --watch Assets/Cash#ResourceDataScriptable._cash: ResourceDataScriptable has no value _cash (values: _value, "
        "_cashKey)"},
       // Checked against the scene once it is read, before any progress is touched.
       {{"--watch", "Asets.position"},
@@ -259,14 +259,14 @@ TEST_F(AppTest, AWrongOptionIsNamedWithTheUsageAndExitsWith2) {
        "SpawnDummyCash)"},
       {{"--call", "UI#UIManager.SpawnDummyCash", "--arg", "Assets"},
        "airport: --call UI#UIManager.SpawnDummyCash --arg Assets: SpawnDummyCash takes no argument"},
-      {{"--call", "Assets#ResourceDataScriptable.IncreaseValue"},
-       "airport: --call Assets#ResourceDataScriptable.IncreaseValue: IncreaseValue needs an argument: --arg a number"},
-      {{"--call", "Assets#ResourceDataScriptable.IncreaseValue", "--arg", "ten"},
-       "airport: --call Assets#ResourceDataScriptable.IncreaseValue --arg ten: expected a number"},
-      {{"--call", "Assets#ResourceDataScriptable.UpdateText", "--arg", "UI"},
-       "airport: --call Assets#ResourceDataScriptable.UpdateText --arg UI: expected NODE/PATH#TextLabel"},
-      {{"--call", "Assets#ResourceDataScriptable.UpdateText", "--arg", "Label#TextLabel"},
-       "airport: --call Assets#ResourceDataScriptable.UpdateText --arg Label#TextLabel: no node \"Label\" in the "
+      {{"--call", "Assets/Cash#ResourceDataScriptable.IncreaseValue"},
+       "airport: --call Assets/Cash#ResourceDataScriptable.IncreaseValue: IncreaseValue needs an argument: --arg a number"},
+      {{"--call", "Assets/Cash#ResourceDataScriptable.IncreaseValue", "--arg", "ten"},
+       "airport: --call Assets/Cash#ResourceDataScriptable.IncreaseValue --arg ten: expected a number"},
+      {{"--call", "Assets/Cash#ResourceDataScriptable.UpdateText", "--arg", "UI"},
+       "airport: --call Assets/Cash#ResourceDataScriptable.UpdateText --arg UI: expected NODE/PATH#TextLabel"},
+      {{"--call", "Assets/Cash#ResourceDataScriptable.UpdateText", "--arg", "Label#TextLabel"},
+       "airport: --call Assets/Cash#ResourceDataScriptable.UpdateText --arg Label#TextLabel: no node \"Label\" in the "
        "scene, nor one that a template's copy would be"},
       {{"--call", "UI#UIManager.SpawnDummyCash", "--arg", "1", "--arg", "2"}, "airport: --arg 2: a --call takes one --arg"},
       {{"--arg", "2"}, "airport: --arg 2: comes after the --call it goes with"},
@@ -302,7 +302,7 @@ TEST_F(AppTest, TheSummaryCountsTheCashGainedTheStarsAndTheLevelShown) {
   // A first run of the shipped scene: 50 of cash, level 1 below 5 stars, level 2 from 5 on.
   const Outcome run = Start(AIRPORT_BIN, {"--headless", "--seconds", "2", "--save-dir", saveDir.string(), "--call",
                                           "Airport/Game#UIManager.SpawnDummyCash", "--at", "0.5", "--call",
-                                          "Airport/Game/Stars#XPResourceData.AddValue", "--arg", "6", "--at", "1"});
+                                          "Assets/Stars#XPResourceData.AddValue", "--arg", "6", "--at", "1"});
   ASSERT_EQ(run.exitCode, 0) << run.err;
   const Json summary = run.Summary();
   EXPECT_EQ(summary["cash_collected"], 50);
@@ -328,7 +328,7 @@ TEST_F(AppTest, HelpListsTheOptions) {
 }
 
 TEST_F(AppTest, WatchedCashFollowsACallAndTheProgressIsKept) {
-  const std::string watch = "Assets#ResourceDataScriptable._value";
+  const std::string watch = "Assets/Cash#ResourceDataScriptable._value";
   const Outcome first = Game("cash.json", {"--seconds", "1", "--watch", watch, "--call", "UI#UIManager.SpawnDummyCash",
                                        "--at", "0.5"});
   ASSERT_EQ(first.exitCode, 0) << first.err;
@@ -399,7 +399,7 @@ TEST_F(AppTest, NumbersReachOperationsFromACallAndFromAButtonsClickList) {
 }
 
 TEST_F(AppTest, StoreSeedsTheProgressBeforeTheSceneStarts) {
-  const std::string cash = "Assets#ResourceDataScriptable._value", capacity = "Cart#StackingManager._capacity";
+  const std::string cash = "Assets/Cash#ResourceDataScriptable._value", capacity = "Cart#StackingManager._capacity";
   const Outcome seeded = Game("inspect.json", {"--store", "Cash_Main=float:512.5", "--store", "Stack_Cart=int:7",
                                                "--store", "Note=string:a=b:c", "--watch", cash, "--watch", capacity});
   ASSERT_EQ(seeded.exitCode, 0) << seeded.err;
@@ -744,7 +744,7 @@ protected:
     return false;
   }
 
-  static constexpr const char* kCash = "Assets#ResourceDataScriptable._value";
+  static constexpr const char* kCash = "Assets/Cash#ResourceDataScriptable._value";
   const fs::path store = saveDir / "progress.sqlite";
 };
 
@@ -857,7 +857,7 @@ TEST_F(AppTest, CashStoredAsNoNumberReadsAsTheFirstRunsCash) {
             SQLITE_OK);
   sqlite3_close(db);
 
-  const std::string watch = "Assets#ResourceDataScriptable._value";
+  const std::string watch = "Assets/Cash#ResourceDataScriptable._value";
   const Outcome run = Game("cash.json", {"--watch", watch});
   ASSERT_EQ(run.exitCode, 0) << run.err;
   EXPECT_EQ(run.Watched(watch).at(0)["value"], 50);

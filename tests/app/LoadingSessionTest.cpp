@@ -1,5 +1,6 @@
-// A run that starts at the loading scene (--loading) and a game scene that fails its checks while
-// the loading scene is shown: the run stops with the loader's one line, and the saved progress is
+// Runs that start at the loading scene (--loading): the shared counters, loaded before it, are
+// the game scene's when it takes the loading scene's place; a game scene that fails its checks while
+// the loading scene is shown stops the run with the loader's one line, and the saved progress is
 // as it was.
 #include <gtest/gtest.h>
 
@@ -10,6 +11,9 @@
 #include "app/ComponentTypes.h"
 #include "app/GameSession.h"
 #include "app/Options.h"
+#include "game/frame/ResourceDataScriptable.h"
+#include "game/frame/UIManager.h"
+#include "platform/anim/ClipPlayer.h"
 #include "platform/core/DebugLog.h"
 #include "platform/core/World.h"
 #include "platform/scene/SceneLoader.h"
@@ -19,6 +23,64 @@
 
 namespace airport {
 namespace {
+
+const ComponentRegistry& Registry() {
+  static const ComponentRegistry registry = [] {
+    ComponentRegistry types;
+    RegisterComponentTypes(types);
+    return types;
+  }();
+  return registry;
+}
+
+// A headless run of the shipped game from the loading scene, with a save folder of its own.
+Options LoadingRun(const std::filesystem::path& saves) {
+  Options options;
+  options.headless = true;
+  options.loading = true;
+  options.saveDir = saves;
+  return options;
+}
+
+// Frames, each with a moment for the loading thread, until the game scene is in the world; its
+// arrival's frame.
+int FramesToTheGameScene(GameSession& session) {
+  for (int frame = 1; frame <= 100000; ++frame) {
+    if (!session.RunFrame().empty()) return -1;
+    if (session.GetWorld().FindByPath("Airport")) return frame;
+    std::this_thread::sleep_for(std::chrono::microseconds(100));
+  }
+  return -1;
+}
+
+struct CashChanges {
+  void OnChanged() { ++count; }
+  int count = 0;
+};
+
+TEST(LoadingSession, TheCountersLoadOnceBeforeTheLoadingSceneAndAreTheGameScenesAfterTheHandOver) {
+  testing::TempDir temp;
+  Options options = LoadingRun(temp.Path());
+  options.stores.push_back({"Cash_Main", StoreValue{321.0f}});
+  GameSession session(options, Registry());
+  ASSERT_EQ(session.Start(), "");
+  World& world = session.GetWorld();
+  ASSERT_NE(world.FindByPath("Loading"), nullptr);
+  ResourceDataScriptable* cash = world.FindByPath("Assets/Cash")->GetComponent<ResourceDataScriptable>();
+  ASSERT_NE(cash, nullptr);
+  EXPECT_FLOAT_EQ(cash->Value(), 321.0f) << "loaded with the store, before any scene";
+  CashChanges changes;
+  const Connection heard = cash->ValueChangeEvent.Connect<&CashChanges::OnChanged>(&changes);
+
+  ASSERT_GT(FramesToTheGameScene(session), 0) << "the game scene never came";
+  ASSERT_EQ(session.RunFrame(), "");
+  EXPECT_EQ(world.FindByPath("Loading"), nullptr) << "the game scene took the loading scene's place";
+  EXPECT_EQ(world.FindByPath("Assets/Cash")->GetComponent<ResourceDataScriptable>(), cash) << "the same counter";
+  EXPECT_EQ(world.FindByPath("Airport/Game")->GetComponent<UIManager>()->CashResourceData, cash);
+  EXPECT_FLOAT_EQ(cash->Value(), 321.0f);
+  EXPECT_EQ(changes.count, 0) << "not loaded again";
+  EXPECT_FALSE(world.FindByPath("Airport/Game/Hud/CashPanel")->GetComponent<ClipPlayer>()->IsPlaying());
+}
 
 constexpr const char* kBrokenGame =
     R"({"nodes": [{"name": "Airport", "components": [{"type": "FillImage", "fields": {"fillAmount": 3}}]}]})";
@@ -37,8 +99,7 @@ TEST(LoadingSession, AGameSceneThatFailsItsChecksStopsTheRunInOneLineAndLeavesTh
     ASSERT_TRUE(progress.Flush());
   }
 
-  ComponentRegistry registry;
-  RegisterComponentTypes(registry);
+  const ComponentRegistry& registry = Registry();
   World scratch;
   const std::string refusal = LoadScene(scratch, registry, kBrokenGame, broken.string()).error;
   ASSERT_NE(refusal, "") << "the game scene must be one that its checks refuse";

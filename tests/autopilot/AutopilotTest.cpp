@@ -165,8 +165,8 @@ private:
   std::string playerPath_ = "Player";
 };
 
-float HallCash(HeadlessRun& run, std::string_view counter = "Game/Cash") {
-  return run.Find<ResourceDataScriptable>(counter).Value();
+float HallCash(HeadlessRun& run) {
+  return run.Find<ResourceDataScriptable>("Assets/Cash").Value();
 }
 
 // Somebody waiting in a queue, as far as the queue sees: a place and a callback.
@@ -334,7 +334,7 @@ void GiveThePlayerAPurse(World& world) {
   payer.m_PlayerMover = player.GetComponent<PlayerMover>();
   payer.animationCurve = Curve::Linear();
   payer.animationCurveScale = Curve::Linear();
-  payer.CashResourceData = world.FindByPath("Game/Cash")->GetComponent<ResourceDataScriptable>();
+  payer.CashResourceData = world.FindByPath("Assets/Cash")->GetComponent<ResourceDataScriptable>();
   payer.cashTemplate = TemplateRef{world.FindTemplate("Cash")};
   payer.CashSpawnPointTf = &player;
   payer.CashTargetPointTf = &player;
@@ -582,10 +582,10 @@ TEST(Autopilot, CollectsTheCashThrownAtAGateOnTheShippedScene) {
   ASSERT_TRUE(run.RunUntil([&] { return !LooseCash(run.GetWorld()).empty(); }, 300.0)) << "no cash thrown";
   run.RunFor(0.1);  // every thrower has thrown
   for (const Stackable* item : LooseCash(run.GetWorld())) thrown += item->Value;
-  const float cashBefore = HallCash(run, "Airport/Game/Cash");
+  const float cashBefore = HallCash(run);
   EXPECT_TRUE(run.RunUntil([&] { return LooseCash(run.GetWorld()).empty(); }, 60.0));
   run.RunFor(1.0);  // the last item's flight into the counter
-  EXPECT_GE(HallCash(run, "Airport/Game/Cash") - cashBefore, thrown);
+  EXPECT_GE(HallCash(run) - cashBefore, thrown);
   EXPECT_GT(thrown, 0.0f);
 }
 

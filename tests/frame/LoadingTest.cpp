@@ -12,6 +12,7 @@
 #include "platform/camera/Camera.h"
 #include "platform/camera/MainCamera.h"
 #include "platform/core/World.h"
+#include "platform/scene/SceneLoader.h"
 #include "platform/scene/SceneManager.h"
 #include "platform/ui/Image.h"
 #include "tests/store/TempDir.h"
@@ -124,6 +125,29 @@ TEST_F(LoadingTest, AsyncManagerFillsItsBarInFiveSecondsAndUnloadsTheLoadingScen
   // However long the game scene took, it joins once read.
   for (int i = 0; i < 50000 && !world_.FindByPath("Game"); ++i) Frame();
   EXPECT_NE(world_.FindByPath("Game"), nullptr);
+}
+
+// The shared assets, loaded before any scene, stay while the game scene takes the place of every
+// other, and the game scene's references, checked on the worker and built on the frame thread, name
+// them.
+TEST_F(LoadingTest, TheAssetsStayThroughTheHandOverAndTheGameSceneNamesThem) {
+  registry_.Register<CameraFollowTarget>();
+  std::ofstream(temp_.Path() / "assets.json") << R"({"nodes": [{"name": "Assets", "children": [{"name": "Mark"}]}]})";
+  std::ofstream(temp_.Path() / "game.json")
+      << R"({"nodes": [{"name": "Game", "components": [{"type": "CameraFollowTarget", "fields": {"target": "Assets/Mark"}}]}]})";
+  ASSERT_EQ(scenes_->LoadAssets(temp_.Path() / "assets.json"), "");
+  SpawnScene(world_, scenes_->Assets().scene);
+  const Node* assets = world_.FindByPath("Assets");
+  Born(LoadingNode());
+
+  SceneLoadOperation& load = scenes_->LoadSceneAsync("GameScene", LoadSceneMode::Single);
+  for (int i = 0; i < 50000 && !load.IsDone(); ++i) Frame();
+  world_.RunFrame(kFrame);  // the loading scene goes at the end of a frame
+  ASSERT_TRUE(load.IsDone());
+  EXPECT_EQ(load.Error(), "");
+  EXPECT_EQ(world_.FindByPath("Loading"), nullptr);
+  EXPECT_EQ(world_.FindByPath("Assets"), assets) << "kept, not loaded again";
+  EXPECT_EQ(world_.FindByPath("Game")->GetComponent<CameraFollowTarget>()->target, world_.FindByPath("Assets/Mark"));
 }
 
 TEST(CameraFollowTarget, StandsAtTheTargetMinusTheOffsetAfterTheUpdates) {

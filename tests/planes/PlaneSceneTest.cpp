@@ -10,6 +10,7 @@
 #include "platform/ui/Button.h"
 #include "tests/planes/FlightLog.h"
 #include "tests/planes/GateScene.h"
+#include "tests/support/GameAssets.h"
 #include "tests/upgrades/SceneFragment.h"
 
 namespace airport::testing {
@@ -67,9 +68,7 @@ protected:
       if (at == std::string::npos) return "the test's scene has no " + from;
       text.replace(at, from.size(), to);
     }
-    const SceneLoadResult result = LoadScene(world(), registry, text, "gate.json");
-    if (!result.error.empty()) return result.error;
-    SpawnScene(world(), result.scene);
+    if (std::string problem = LoadWithAssets(world(), registry, text, "gate.json"); !problem.empty()) return problem;
     gate = GateOf(world());
     return "";
   }
@@ -143,7 +142,7 @@ TEST_F(PlaneSceneTest, TheUpgradesChoiceOnThePanelIsTheChoiceOfThePlaneAndStaysF
 TEST_F(PlaneSceneTest, ABrokenPlaneInTheSceneIsRefusedBeforeAnythingStarts) {
   EXPECT_EQ(Load("\"moveSpeed\": 20", "\"moveSpeed\": 0"),
             "gate.json: Airport/Gate1/Plane: PlaneMover.moveSpeed: must be above 0, found 0");
-  EXPECT_TRUE(world().Roots().empty());
+  EXPECT_EQ(world().FindByPath("Airport"), nullptr) << "nothing of the refused scene";
   EXPECT_EQ(Load("\"name\": \"CloseLid\"", "\"name\": \"ShutLid\""),
             "gate.json: Airport/Gate1/Plane/Level0/Base: PlaneSkin.planeLidAnimation: needs a clip named \"CloseLid\"");
 }

@@ -9,6 +9,7 @@
 #include <sstream>
 
 #include "platform/core/World.h"
+#include "platform/scene/JsonDocument.h"
 #include "platform/scene/SceneLoader.h"
 #include "platform/scene/ValueJson.h"
 #include "platform/scene/TextFile.h"
@@ -201,6 +202,66 @@ TEST_F(SceneLoaderTest, NodesMayShareANameThatNoReferenceUses) {
   const SceneLoadResult result = LoadScene(world, registry, text, "t.json");
   ASSERT_EQ(result.error, "");
   EXPECT_EQ(result.scene.roots.at(0)->Children().size(), 2u);
+}
+
+// Shared assets loaded first: a later scene names their nodes as its own, from its nodes, its
+// actions and its templates, and its checks, made apart from the world, see them too.
+class SharedAssetsTest : public SceneLoaderTest {
+protected:
+  SharedAssetsTest() {
+    std::ofstream(temp.Path() / "assets.json")
+        << R"({"nodes": [{"name": "Assets", "children": [{"name": "Vault", "components": [{"type": "Room"}]}]}]})";
+    EXPECT_EQ(LoadSharedAssets(world, registry, temp.Path() / "assets.json", assets), "");
+  }
+
+  testing::TempDir temp;
+  SharedAssets assets;
+};
+
+TEST_F(SharedAssetsTest, AScenesReferencesNameTheAssetsNodesAsTheirOwn) {
+  const std::string text = R"({"nodes": [{"name": "Desk", "components": [{"type": "Linker", "fields": {
+      "m_Room": "Assets/Vault#Room", "m_Node": "Assets",
+      "OnDone": [{"target": "Assets/Vault#Room", "operation": "Open"}]}}]}],
+    "templates": [{"name": "Cart", "components": [{"type": "Linker", "fields": {"m_Room": "/Assets/Vault#Room"}}]}]})";
+  const SceneLoadResult result = LoadScene(world, registry, text, "t.json", &assets);
+  ASSERT_EQ(result.error, "");
+  ASSERT_EQ(assets.scene.roots.size(), 1u);
+  EXPECT_EQ(world.Roots().size(), 2u) << "the assets once, the scene beside them";
+  Room& vault = Get<Room>("Assets/Vault");
+  Linker& linker = Get<Linker>("Desk");
+  EXPECT_EQ(linker.m_Room, &vault);
+  EXPECT_EQ(linker.m_Node, assets.scene.roots[0]);
+  linker.OnDone.Invoke();
+  EXPECT_EQ(vault.opened, 1);
+  EXPECT_EQ(world.Instantiate(*world.FindTemplate("Cart")).GetComponent<Linker>()->m_Room, &vault);
+}
+
+TEST_F(SharedAssetsTest, APathOfBothTheSceneAndTheAssetsNamesNeitherAndWithoutTheAssetsNone) {
+  const std::string own = R"({"nodes": [{"name": "Assets", "children": [{"name": "Vault", "components": [{"type": "Room"}]}]},
+    {"name": "Desk", "components": [{"type": "Linker", "fields": {"m_Room": "Assets/Vault#Room"}}]}]})";
+  EXPECT_EQ(LoadScene(world, registry, own, "t.json", &assets).error,
+            R"(t.json: Desk: Linker.m_Room: "Assets/Vault" names more than one node)");
+  const std::string theirs = R"({"nodes": [{"name": "Desk", "components": [{"type": "Linker", "fields": {"m_Room": "Assets/Vault#Room"}}]}]})";
+  EXPECT_EQ(LoadScene(world, registry, theirs, "t.json").error, R"(t.json: Desk: Linker.m_Room: no node "Assets/Vault")");
+  EXPECT_EQ(world.FindByPath("Desk"), nullptr) << "refused scenes build nothing";
+
+  // The checks alone, as a loading thread runs them: they build the assets again in their own world.
+  const JsonDocument doc(theirs);
+  const SharedAssets documentOnly{assets.fileName, assets.document, {}};
+  EXPECT_EQ(CheckScene(registry, doc, "t.json", &documentOnly), "");
+  EXPECT_EQ(CheckScene(registry, doc, "t.json"), R"(t.json: Desk: Linker.m_Room: no node "Assets/Vault")");
+}
+
+TEST_F(SceneLoaderTest, AssetsThatCannotBeLoadedAreRefusedWithTheirFileName) {
+  testing::TempDir temp;
+  std::ofstream(temp.Path() / "assets.json") << R"({"nodes": [{"name": "Assets", "components": [{"type": "Room", "fields": {"_capacity": 1}}]}]})";
+  SharedAssets assets;
+  const std::string file = (temp.Path() / "assets.json").string();
+  EXPECT_EQ(LoadSharedAssets(world, registry, temp.Path() / "assets.json", assets),
+            file + ": Assets: Room._capacity: a room holds at least 3 passengers, found 1");
+  EXPECT_EQ(LoadSharedAssets(world, registry, temp.Path() / "none.json", assets).rfind(temp.Path().string() + "/none.json: ", 0), 0u);
+  EXPECT_TRUE(world.Roots().empty());
+  EXPECT_EQ(assets.document, nullptr);
 }
 
 struct Refusal {

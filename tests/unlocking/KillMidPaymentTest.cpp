@@ -104,12 +104,12 @@ TEST(KillMidPayment, TheNextRunReadsWholeStepsPaidFromTheCounterAndTheSpotStillL
     ASSERT_EQ(reopened.Start(), "");
     World& world = reopened.GetWorld();
     const float price = world.FindByPath("Spot")->GetComponent<PlaceUnlocker>()->CurrentUnlockingPrice();
-    const float cash = world.FindByPath("Game/Cash")->GetComponent<ResourceDataScriptable>()->Value();
+    const float cash = world.FindByPath("Assets/Cash")->GetComponent<ResourceDataScriptable>()->Value();
     EXPECT_LT(price, lastPrice) << "this run paid and kept some steps";
     EXPECT_GT(price, 0.0f) << "killed before the end";
     EXPECT_EQ(price, std::floor(price)) << "whole steps of 1";
     EXPECT_EQ(cash + (kPrice - price), kCash) << "every step paid came off the counter, and no more";
-    EXPECT_EQ(world.FindByPath("Game/Stars")->GetComponent<XPResourceData>()->Value(), 0) << "not opened";
+    EXPECT_EQ(world.FindByPath("Assets/Stars")->GetComponent<XPResourceData>()->Value(), 0) << "not opened";
     lastPrice = price;
   }
 }

@@ -19,6 +19,7 @@
 #include "platform/store/Store.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/TextLabel.h"
+#include "tests/support/GameAssets.h"
 #include "tests/upgrades/SceneFragment.h"
 
 namespace airport::testing {
@@ -57,9 +58,7 @@ protected:
       if (at == std::string::npos) return "the test's scene has no " + from;
       text.replace(at, from.size(), to);
     }
-    const SceneLoadResult loaded = LoadScene(*world, registry, text, "gate-upgrade.json");
-    if (loaded.error.empty()) SpawnScene(*world, loaded.scene);
-    return loaded.error;
+    return LoadWithAssets(*world, registry, text, "gate-upgrade.json");
   }
   // A new run that has had its first frame.
   void Start(std::uint32_t seed = 1) {
@@ -96,7 +95,7 @@ protected:
   }
   bool Shown(const std::string& path) const { return At(path).ActiveInHierarchy(); }
   std::string Text(const std::string& path) const { return Get<TextLabel>(path).Text(); }
-  int Stars() const { return Get<XPResourceData>("Airport/Game/Stars").Value(); }
+  int Stars() const { return Get<XPResourceData>("Assets/Stars").Value(); }
   static bool AnyDirty(const SkinManager& skin) { return !skin.IsSkinClean(); }
   std::vector<std::string> Sent() const {
     std::vector<std::string> names;

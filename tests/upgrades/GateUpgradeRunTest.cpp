@@ -67,13 +67,13 @@ TEST_F(GateUpgradeRun, TheButtonsTakeTheChoiceThroughCallsAndTheNextRunShowsIt) 
                  "--call", kHud + "Gate1Upgrade/Panel/ChoiceA/Preview#Button.Click", "--at", "2.5",
                  "--call", kHud + "Gate1Upgrade/Panel/ChoiceB/Preview#Button.Click", "--at", "3",
                  "--call", kHud + "Gate1Upgrade/Panel/ChoiceB/Take#Button.Click", "--at", "3.5",
-                 "--watch", kLevel, "--watch", kPanelShown, "--watch", kSkin, "--watch", "Airport/Game/Stars#XPResourceData._value"}),
+                 "--watch", kLevel, "--watch", kPanelShown, "--watch", kSkin, "--watch", "Assets/Stars#XPResourceData._value"}),
             0);
   EXPECT_EQ(watched[kLevel], (std::vector<Json>{0, 1}));
   EXPECT_EQ(watched[kPanelShown], (std::vector<Json>{false, true, false}));
   EXPECT_EQ(watched[kSkin], (std::vector<Json>{"Airport/Gate1/Upgrade/Level0/Base#SkinManager",
                                                "Airport/Gate1/Upgrade/Level1/Garden#SkinManager"}));
-  EXPECT_EQ(watched["Airport/Game/Stars#XPResourceData._value"], (std::vector<Json>{0, 1, 2, 3, 4, 5}));
+  EXPECT_EQ(watched["Assets/Stars#XPResourceData._value"], (std::vector<Json>{0, 1, 2, 3, 4, 5}));
   EXPECT_EQ(StoredInt("RoomLevel_Gate1"), 1);
   EXPECT_EQ(StoredInt("Skin_Gate1Garden"), 1);
   EXPECT_EQ(StoredInt("Skin_Gate1Lounge"), -1);

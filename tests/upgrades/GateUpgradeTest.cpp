@@ -339,7 +339,7 @@ class UpgradeDataRefused : public GateUpgradeTest, public ::testing::WithParamIn
 TEST_P(UpgradeDataRefused, NamesTheFileTheNodeTheComponentAndTheField) {
   store.SetInt("RoomLevel_Gate1", 1);
   EXPECT_EQ(Load(1, GetParam().from, GetParam().to), GetParam().message);
-  EXPECT_TRUE(world->Roots().empty()) << "a refused scene starts nothing";
+  EXPECT_EQ(world->FindByPath("Airport"), nullptr) << "a refused scene starts nothing";
   EXPECT_EQ(store.GetInt("RoomLevel_Gate1", -1), 1) << "and touches no saved progress";
 }
 

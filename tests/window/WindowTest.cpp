@@ -252,7 +252,7 @@ TEST_F(WindowTest, WalkingOverTheCashPileCollectsItsCash) {
   for (int i = 0; i < 6; ++i)
     pile.AddStackable(*world.Instantiate(*world.FindTemplate("Cash"), pile.GetNode().Position(), glm::quat(1, 0, 0, 0))
                            .GetComponent<Stackable>());
-  auto& cash = *world.FindByPath("Airport/Game/Cash")->GetComponent<ResourceDataScriptable>();
+  auto& cash = *world.FindByPath("Assets/Cash")->GetComponent<ResourceDataScriptable>();
   auto& shown = *world.FindByPath("Airport/Game/Hud/CashPanel/Amount")->GetComponent<TextLabel>();
   const float before = cash.Value();
   EXPECT_EQ(shown.Text(), "50") << "a new game starts with 50";
