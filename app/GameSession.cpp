@@ -190,6 +190,8 @@ std::string GameSession::Load() {
     return problem;
   }
   scene_ = std::move(loaded.scene);
+  // Headless frames wait for the loader, so that a run from the loading scene repeats exactly.
+  scenes_->SetWaitForWorkers(options_.headless);
   world_->AddSystem(*scenes_, SystemOrder::Scenes);
   world_->SetShared<SceneManager>(scenes_.get());
 
@@ -238,12 +240,17 @@ void GameSession::Begin() {
   SpawnScene(*world_, scene_);
   counts_ = std::make_unique<GameCounts>(*world_);
   stats_ = std::make_unique<RunStats>(*world_);
+  if (!options_.loading) WatchGameScene();
+  if (watcher_) watcher_->Sample();  // the values the scene starts with
+}
+
+void GameSession::WatchGameScene() {
+  if (options_.loading) counts_ = std::make_unique<GameCounts>(*world_);  // counted from its arrival
   if (options_.autopilot) {
     // The bot's finger takes the place of a pointer script: it feeds the pointer before it samples.
     autopilot_ = std::make_unique<Autopilot>(*world_, pointer_, options_.seed);
     world_->AddSystem(*autopilot_, SystemOrder::PointerScript);
   }
-  if (watcher_) watcher_->Sample();  // the values the scene starts with
 }
 
 std::string GameSession::Start() {
@@ -261,8 +268,10 @@ const std::string& GameSession::RunFrame(float frameTime) {
   ++frames_;
   const auto end = std::chrono::steady_clock::now();
   if (firstFrameSeconds_ < 0.0) firstFrameSeconds_ = std::chrono::duration<double>(end - made_).count();
-  if (gameSceneSeconds_ < 0.0 && scenes_->IsLoaded(kGameScene))
+  if (gameSceneSeconds_ < 0.0 && scenes_->IsLoaded(kGameScene)) {
     gameSceneSeconds_ = std::chrono::duration<double>(end - made_).count();
+    if (options_.loading) WatchGameScene();
+  }
   if (!scenes_->Failure().empty()) return scenes_->Failure();
   return calls_ ? calls_->Error() : kNoError;
 }

@@ -87,6 +87,9 @@ public:
   const RunStats& Stats() const { return *stats_; }
 
 private:
+  // The tools that follow the game scene (the counts, the autopilot), once it is in the world.
+  void WatchGameScene();
+
   const Options& options_;
   const ComponentRegistry& registry_;
   // What the world's components may still use while the world ends.

@@ -98,6 +98,7 @@ void SceneManager::OnFrameBegin() {
   for (const auto& owned : loads_) {
     SceneLoadOperation& load = *owned;
     if (load.done_) continue;
+    if (waitForWorkers_ && load.worker_.joinable()) load.worker_.join();
     if (!load.workerFinished_.load(std::memory_order_acquire)) {
       load.progress_ = load.workerProgress_.load(std::memory_order_relaxed);
       continue;

@@ -108,6 +108,11 @@ public:
   // The first failed load's reason, once it is known; empty otherwise.
   const std::string& Failure() const { return failure_; }
 
+  // Whether frames wait for the worker: a load is read and checked by the start of the frame after
+  // the one that asked for it, so that its scene comes at the same frame of every run (headless
+  // runs). Off by default: a window's frames go on while the worker reads.
+  void SetWaitForWorkers(bool wait) { waitForWorkers_ = wait; }
+
   void OnFrameBegin() override;
 
 private:
@@ -126,6 +131,7 @@ private:
   std::vector<Loaded> loaded_;
   std::vector<std::unique_ptr<SceneLoadOperation>> loads_;
   std::string failure_;
+  bool waitForWorkers_ = false;
 };
 
 }  // namespace airport

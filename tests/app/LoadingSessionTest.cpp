@@ -1,5 +1,6 @@
 // Runs that start at the loading scene (--loading): the shared counters, loaded before it, are
-// the game scene's when it takes the loading scene's place; a game scene that fails its checks while
+// the game scene's when it takes the loading scene's place; a headless run gets there at the same
+// frame every time, and the autopilot plays from then on; a game scene that fails its checks while
 // the loading scene is shown stops the run with the loader's one line, and the saved progress is
 // as it was.
 #include <gtest/gtest.h>
@@ -7,6 +8,8 @@
 #include <chrono>
 #include <fstream>
 #include <thread>
+
+#include <nlohmann/json.hpp>
 
 #include "app/ComponentTypes.h"
 #include "app/GameSession.h"
@@ -42,13 +45,11 @@ Options LoadingRun(const std::filesystem::path& saves) {
   return options;
 }
 
-// Frames, each with a moment for the loading thread, until the game scene is in the world; its
-// arrival's frame.
+// Frames until the game scene is in the world (at most 20 s of game time); its arrival's frame.
 int FramesToTheGameScene(GameSession& session) {
-  for (int frame = 1; frame <= 100000; ++frame) {
+  for (int frame = 1; frame <= 1200; ++frame) {
     if (!session.RunFrame().empty()) return -1;
     if (session.GetWorld().FindByPath("Airport")) return frame;
-    std::this_thread::sleep_for(std::chrono::microseconds(100));
   }
   return -1;
 }
@@ -80,6 +81,37 @@ TEST(LoadingSession, TheCountersLoadOnceBeforeTheLoadingSceneAndAreTheGameScenes
   EXPECT_FLOAT_EQ(cash->Value(), 321.0f);
   EXPECT_EQ(changes.count, 0) << "not loaded again";
   EXPECT_FALSE(world.FindByPath("Airport/Game/Hud/CashPanel")->GetComponent<ClipPlayer>()->IsPlaying());
+}
+
+TEST(LoadingSession, AHeadlessRunReachesTheGameSceneAtTheSameFrameEveryTime) {
+  std::vector<int> arrivals;
+  for (int run = 0; run < 3; ++run) {
+    testing::TempDir temp;
+    const Options options = LoadingRun(temp.Path());
+    GameSession session(options, Registry());
+    ASSERT_EQ(session.Start(), "");
+    ASSERT_EQ(session.RunFrame(), "");  // the loader asks for the game scene
+    if (run == 1) std::this_thread::sleep_for(std::chrono::milliseconds(50));  // its worker well ahead of the frames
+    arrivals.push_back(1 + FramesToTheGameScene(session));
+  }
+  // The bar waits for the real load, then fills at 2.5 a second to 0.95: 23 frames of 1/60 s.
+  EXPECT_GT(arrivals[0], 23);
+  EXPECT_LT(arrivals[0], 30);
+  EXPECT_EQ(arrivals, std::vector<int>(3, arrivals[0]));
+}
+
+TEST(LoadingSession, TheAutopilotPlaysOnceTheGameSceneHasCome) {
+  testing::TempDir temp;
+  Options options = LoadingRun(temp.Path());
+  options.autopilot = true;
+  options.seconds = 60.0;
+  GameSession session(options, Registry());
+  ASSERT_EQ(session.Start(), "");
+  while (!session.Done()) ASSERT_EQ(session.RunFrame(), "");
+  const nlohmann::json summary = nlohmann::json::parse(session.SummaryLine(1.0));
+  EXPECT_GT(summary["passengers_checked_in"].get<int>(), 0) << summary.dump();
+  EXPECT_GT(summary["cash_collected"].get<double>(), 0.0);
+  EXPECT_GT(summary["game_scene_seconds"].get<double>(), 0.0);
 }
 
 constexpr const char* kBrokenGame =

@@ -129,7 +129,7 @@ TEST_F(LoadingTest, AsyncManagerFillsItsBarInFiveSecondsAndUnloadsTheLoadingScen
 
 // The shared assets, loaded before any scene, stay while the game scene takes the place of every
 // other, and the game scene's references, checked on the worker and built on the frame thread, name
-// them.
+// them. With the frames waiting for the worker, the load is checked by the frame after the request.
 TEST_F(LoadingTest, TheAssetsStayThroughTheHandOverAndTheGameSceneNamesThem) {
   registry_.Register<CameraFollowTarget>();
   std::ofstream(temp_.Path() / "assets.json") << R"({"nodes": [{"name": "Assets", "children": [{"name": "Mark"}]}]})";
@@ -139,10 +139,14 @@ TEST_F(LoadingTest, TheAssetsStayThroughTheHandOverAndTheGameSceneNamesThem) {
   SpawnScene(world_, scenes_->Assets().scene);
   const Node* assets = world_.FindByPath("Assets");
   Born(LoadingNode());
+  scenes_->SetWaitForWorkers(true);
 
   SceneLoadOperation& load = scenes_->LoadSceneAsync("GameScene", LoadSceneMode::Single);
-  for (int i = 0; i < 50000 && !load.IsDone(); ++i) Frame();
-  world_.RunFrame(kFrame);  // the loading scene goes at the end of a frame
+  load.SetAllowSceneActivation(false);
+  world_.RunFrame(kFrame);
+  EXPECT_FLOAT_EQ(load.Progress(), 0.9f);
+  load.SetAllowSceneActivation(true);
+  world_.RunFrame(kFrame);  // built at its start; the loading scene goes at its end
   ASSERT_TRUE(load.IsDone());
   EXPECT_EQ(load.Error(), "");
   EXPECT_EQ(world_.FindByPath("Loading"), nullptr);
