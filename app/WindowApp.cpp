@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <thread>
 
 #include <sys/resource.h>
 
@@ -23,8 +24,20 @@ WindowApp::~WindowApp() {
 
 bool WindowApp::Open(bool visible, std::string& error) {
   drawSize_ = glm::ivec2(session_.Screen().ScreenSize());
-  if (!window_.Open(drawSize_, "Airport", visible, error)) return false;
-  if (!renderer_.Init(AIRPORT_FONT, error)) return false;
+  // The font's atlas is baked on a thread of its own while the window and its GL context come up:
+  // each takes a good tenth of a second, and the first frame waits for both.
+  render::Font font;
+  std::string fontError;
+  bool fontLoaded = false;
+  std::thread baker([&] { fontLoaded = font.Load(AIRPORT_FONT, fontError); });
+  const bool opened = window_.Open(drawSize_, "Airport", visible, error);
+  baker.join();
+  if (!opened) return false;
+  if (!fontLoaded) {
+    error = fontError;
+    return false;
+  }
+  if (!renderer_.Init(std::move(font), error)) return false;
   window_.SetPointerListener(this);
   // Buttons read the pointer once it is sampled; drawing comes in the frame's draw step.
   session_.GetWorld().AddSystem(buttons_, SystemOrder::Buttons);

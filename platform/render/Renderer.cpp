@@ -148,7 +148,12 @@ Renderer::Renderer() = default;
 Renderer::~Renderer() = default;
 
 bool Renderer::Init(const std::string& fontPath, std::string& error) {
-  if (!font_.Load(fontPath, error)) return false;
+  Font font;
+  return font.Load(fontPath, error) && Init(std::move(font), error);
+}
+
+bool Renderer::Init(Font font, std::string& error) {
+  font_ = std::move(font);
   auto gpu = std::make_unique<Gpu>();
   Gpu& g = *gpu;
   if (!(g.lit = BuildProgram("lit", shaders::kLitVertex, shaders::kLitFragment, error))) return false;

@@ -34,6 +34,9 @@ public:
 
   // Builds shaders, meshes and the font atlas; false with a message when the driver refuses.
   bool Init(const std::string& fontPath, std::string& error);
+  // The same with a font already loaded: its atlas may be baked on another thread while the
+  // window comes up.
+  bool Init(Font font, std::string& error);
 
   // Draws the world as `view` sees it into `framebuffer` (0: the window).
   void Draw(const World& world, const RenderView& view, unsigned framebuffer);
