@@ -149,11 +149,11 @@ void Navigation::Rebuild() {
   }
   dtObstacleAvoidanceParams avoidance;
   std::memcpy(&avoidance, crowd_->getObstacleAvoidanceParams(0), sizeof(avoidance));
-  // Adaptive sampling of moderate depth: smooth enough for a queue, cheap enough for hundreds.
+  // Adaptive sampling one level deep: smooth enough for a queue, cheap enough for hundreds.
   avoidance.velBias = 0.5f;
   avoidance.adaptiveDivs = 5;
   avoidance.adaptiveRings = 2;
-  avoidance.adaptiveDepth = 2;
+  avoidance.adaptiveDepth = 1;
   crowd_->setObstacleAvoidanceParams(0, &avoidance);
 
   walking_ = false;
