@@ -149,6 +149,9 @@ void ClipPlayer::OnFrame() {
   for (State& s : states_) {
     if (s.queued) continue;
     s.time += dt;
+    // A loop's time goes round within its length, so that the pose needs no division.
+    const AnimationClip& clip = clips[static_cast<std::size_t>(s.clip)];
+    if (clip.loop && s.time >= clip.length) s.time = std::fmod(s.time, clip.length);
     if (s.fadeRate == 0.0f) continue;
     s.weight = std::clamp(s.weight + s.fadeRate * dt, 0.0f, 1.0f);
     if (s.fadeRate > 0.0f && s.weight == 1.0f) s.fadeRate = 0.0f;
@@ -173,7 +176,7 @@ void ClipPlayer::ApplyPose() {
   for (const State& s : states_) {
     if (s.queued || s.weight <= 0.0f) continue;
     const AnimationClip& clip = clips[static_cast<std::size_t>(s.clip)];
-    const float time = clip.loop ? std::fmod(s.time, clip.length) : std::min(s.time, clip.length);
+    const float time = std::min(s.time, clip.length);
     const float w = s.weight;
     if (!clip.positionKeys.empty()) {
       position += w * Sample(clip.positionKeys, time);

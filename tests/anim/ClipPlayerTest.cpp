@@ -145,6 +145,24 @@ TEST_F(ClipPlayerTest, ALoopingClipNeverEndsSoNothingQueuedBehindItStarts) {
   EXPECT_FALSE(player->IsPlaying("Pulse"));
 }
 
+// A loop starts over at its end, round after round, and a play of it meanwhile goes on from there.
+TEST_F(ClipPlayerTest, ALoopingClipGoesRoundFromItsStartAgainAndAgain) {
+  player->clips.push_back(Clip("Sway", 0.5f, {{0, {0, 0, 0}}, {0.5f, {1, 0, 0}}}, true));
+  player->Play("Sway");
+  struct Case {
+    int frames;  // from the start
+    float x;
+  };
+  int played = 0;
+  for (const Case& c : {Case{15, 0.5f}, Case{45, 0.5f}, Case{60, 0.0f}, Case{66, 0.2f}, Case{615, 0.5f}}) {
+    Frames(c.frames - played);
+    played = c.frames;
+    EXPECT_NEAR(X(), c.x, 1e-3f) << "after " << c.frames << " frames";
+  }
+  player->Play("Sway");
+  EXPECT_NEAR(X(), 0.5f, 1e-3f);
+}
+
 TEST_F(ClipPlayerTest, TheGameSpeedScalesClips) {
   world.SetTimeScale(2.0f);
   player->Play("Pulse");
