@@ -87,6 +87,7 @@ void Node::SetParent(Node* parent, bool keepWorldTransform) {
 void Node::MarkWorldDirty() {
   if (worldDirty_) return;  // its descendants are dirty already
   worldDirty_ = true;
+  ++transformVersion_;
   for (Node* child : children_) child->MarkWorldDirty();
 }
 
