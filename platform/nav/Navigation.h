@@ -43,8 +43,8 @@ public:
   const WalkableArea* Area() const { return area_.get(); }
   // Where a body moving from `from` to `to` ends up on the walkable area (see WalkableArea);
   // without an area the move is free.
-  glm::vec3 ClampMove(const glm::vec3& from, const glm::vec3& to) const {
-    return area_ ? area_->ClampMove(from, to) : to;
+  glm::vec3 ClampMove(const glm::vec3& from, const glm::vec3& to, WalkableArea::Footing& footing) const {
+    return area_ ? area_->ClampMove(from, to, footing) : to;
   }
   // Some agent is on its way (or pushed off its destination); otherwise the crowd rests.
   bool IsAnyoneWalking() const { return walking_; }
