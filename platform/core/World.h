@@ -181,6 +181,10 @@ private:
   void OnActiveChanged(Node& node);
   void OnEnabledChanged(Component& c);
   void Register(Component& c);
+  // Whether the frame loop calls the component's OnFrame, as far as its own state tells.
+  static bool WantsFrameCalls(const Component& c);
+  void UpdateFrameCall(const Component& c);
+  void DropDeadFrameCalls();
   void RunFirstFrames();
   void RunPhysicsSteps();
   void RemoveDestroyed();
@@ -207,6 +211,9 @@ private:
 
   std::vector<Component*> firstFrames_, firstFramesScratch_;
   std::vector<Component*> physicsList_, frameList_, lateList_;
+  // By frameList_ index, whether it wants its OnFrame now: the frame loop reads these bytes and
+  // touches only the components that do.
+  std::vector<std::uint8_t> frameCallWanted_;
   bool anyDead_ = false;
 
   struct SystemEntry {

@@ -61,6 +61,29 @@ TEST_F(ClipPlayerTest, AClipPlaysForItsLengthAndLeavesItsLastPose) {
   EXPECT_NEAR(X(), 2.0f, 1e-5f);
 }
 
+// With nothing to play the player rests out of the frame loop; each way of playing brings it back.
+TEST_F(ClipPlayerTest, AnIdlePlayerRestsAndPlaysAgainWhenToldTo) {
+  struct Case {
+    const char* name;
+    void (*play)(ClipPlayer&);
+  };
+  const Case cases[] = {
+      {"Play", [](ClipPlayer& p) { p.Play("Slide"); }},
+      {"PlayQueued", [](ClipPlayer& p) { p.PlayQueued("Slide"); }},
+  };
+  for (const Case& c : cases) {
+    player->Play("Pulse");
+    Frames(40);  // the pulse has ended
+    EXPECT_TRUE(player->FrameCallsPaused()) << c.name;
+    target->SetLocalPosition({0, 0, 0});
+    c.play(*player);
+    Frames(30);
+    EXPECT_NEAR(X(), 1.0f, 1e-4f) << c.name;
+    player->Stop();
+    EXPECT_TRUE(player->FrameCallsPaused()) << c.name;
+  }
+}
+
 TEST_F(ClipPlayerTest, PlayingAPlayingClipAgainGoesOnFromWhereItIs) {
   player->Play("Slide");
   Frames(30);
