@@ -25,7 +25,8 @@
 //   3. zero or more physics steps of fixedStep game seconds, as many as the frame's game time
 //      holds (the remainder carries over): each runs the components' OnPhysicsStep, then the
 //      systems' OnPhysicsStep (bodies move, then trigger zones report exits and enters)
-//   4. every active component's OnFrame, then the systems' OnFrameUpdate (navigation)
+//   4. every active component's OnFrame (but those that paused them), then the systems'
+//      OnFrameUpdate (navigation)
 //   5. routines whose plain, timed or condition wait is met resume
 //   6. every active component's OnLateFrame (followers, cameras)
 //   7. the systems' OnDraw (the window only)
