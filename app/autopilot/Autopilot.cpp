@@ -251,10 +251,10 @@ void Autopilot::Finish() {
   until_ = world_.Time() + random_.Range(kShortestPause, kLongestPause);
 }
 
-glm::vec3 Autopilot::Predicted(const PlayerMover& mover, const WalkableArea& area) const {
+glm::vec3 Autopilot::Predicted(const PlayerMover& mover, const WalkableArea& area) {
   const glm::vec3 position = mover.GetNode().Position();
   if (pending_ == glm::vec3(0.0f)) return position;
-  return area.ClampMove(position, position + pending_ * world_.DeltaTime());
+  return area.ClampMove(position, position + pending_ * world_.DeltaTime(), footing_);
 }
 
 // The mover turns the deflection by the camera's heading, the turn that takes the world's forward

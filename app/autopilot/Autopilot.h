@@ -11,13 +11,13 @@
 #include "app/autopilot/Sight.h"
 #include "platform/core/Random.h"
 #include "platform/core/World.h"
+#include "platform/nav/WalkableArea.h"
 
 namespace airport {
 
 class Collider;
 class PlayerMover;
 class PointerInput;
-class WalkableArea;
 
 // --autopilot: plays the game as a person would, through the pointer only. It reads the world
 // (where the places are, what waits there) and goes after the first of its wants (Wants.h) that
@@ -80,7 +80,7 @@ private:
   // Lifts the finger and pauses before looking again.
   void Finish();
   // Where the player will stand when the finger's next drag takes effect.
-  glm::vec3 Predicted(const PlayerMover& mover, const WalkableArea& area) const;
+  glm::vec3 Predicted(const PlayerMover& mover, const WalkableArea& area);
   // The joystick deflection that walks the player along `walk` (a world direction on the ground,
   // at most 1 long) under the mover's camera.
   static glm::vec2 Deflection(const PlayerMover& mover, const glm::vec3& walk);
@@ -97,6 +97,7 @@ private:
   std::vector<glm::vec3> corners_;  // the way to the goal; corners_[corner_] is the next to reach
   std::size_t corner_ = 0;
   glm::vec3 pending_{0.0f};  // the world velocity of the last drag, not yet walked
+  WalkableArea::Footing footing_;  // the player's, as of the last prediction
   // Progress towards the next corner, to notice a player that gets nowhere.
   float bestDistance_ = 0.0f;
   double lastProgress_ = 0.0;

@@ -119,7 +119,8 @@ struct NavigationRun {
   void Frame() { world.RunFrame(kFrame); }
 };
 
-// The same agents on a bare crowd: the same parameters, the same destinations.
+// The same agents on a bare crowd: the same parameters, the same destinations, stepped at every
+// frame as a crowd without a clock of its own is.
 struct BareRun {
   std::unique_ptr<WalkableArea> area;
   dtCrowd* crowd = dtAllocCrowd();
@@ -132,7 +133,7 @@ struct BareRun {
     avoidance.velBias = 0.5f;
     avoidance.adaptiveDivs = 5;
     avoidance.adaptiveRings = 2;
-    avoidance.adaptiveDepth = 2;
+    avoidance.adaptiveDepth = 1;
     crowd->setObstacleAvoidanceParams(0, &avoidance);
     dtCrowdAgentParams params{};
     params.radius = s.agentRadius;

@@ -87,6 +87,7 @@ void ClipPlayer::Play(std::string_view name) {
     if (s.clip == clip && !s.queued) time = s.time;
   states_.clear();
   states_.push_back(State{.clip = clip, .time = time});
+  PauseWhenIdle();
   ApplyPose();
 }
 
@@ -94,14 +95,19 @@ void ClipPlayer::PlayQueued(std::string_view name, float fadeLength) {
   const int clip = Find(name);
   if (clip < 0) return;
   states_.push_back(State{.clip = clip, .weight = 0.0f, .fadeLength = std::max(fadeLength, 0.0f), .queued = true});
+  PauseWhenIdle();
   StartQueued();
 }
 
-void ClipPlayer::Stop() { states_.clear(); }
+void ClipPlayer::Stop() {
+  states_.clear();
+  PauseWhenIdle();
+}
 
 void ClipPlayer::Stop(std::string_view name) {
   const int clip = Find(name);
   std::erase_if(states_, [clip](const State& s) { return s.clip == clip && !s.queued; });
+  PauseWhenIdle();
   StartQueued();
 }
 
@@ -144,11 +150,17 @@ void ClipPlayer::StartQueued() {
 }
 
 void ClipPlayer::OnFrame() {
-  if (states_.empty()) return;
+  if (states_.empty()) {
+    PauseWhenIdle();
+    return;
+  }
   const float dt = GetWorld().DeltaTime();
   for (State& s : states_) {
     if (s.queued) continue;
     s.time += dt;
+    // A loop's time goes round within its length, so that the pose needs no division.
+    const AnimationClip& clip = clips[static_cast<std::size_t>(s.clip)];
+    if (clip.loop && s.time >= clip.length) s.time = std::fmod(s.time, clip.length);
     if (s.fadeRate == 0.0f) continue;
     s.weight = std::clamp(s.weight + s.fadeRate * dt, 0.0f, 1.0f);
     if (s.fadeRate > 0.0f && s.weight == 1.0f) s.fadeRate = 0.0f;
@@ -163,6 +175,7 @@ void ClipPlayer::OnFrame() {
     const bool fadedOut = s.fadeRate < 0.0f && s.weight <= 0.0f;
     return ended || fadedOut;
   });
+  PauseWhenIdle();
   StartQueued();
 }
 
@@ -173,7 +186,7 @@ void ClipPlayer::ApplyPose() {
   for (const State& s : states_) {
     if (s.queued || s.weight <= 0.0f) continue;
     const AnimationClip& clip = clips[static_cast<std::size_t>(s.clip)];
-    const float time = clip.loop ? std::fmod(s.time, clip.length) : std::min(s.time, clip.length);
+    const float time = std::min(s.time, clip.length);
     const float w = s.weight;
     if (!clip.positionKeys.empty()) {
       position += w * Sample(clip.positionKeys, time);

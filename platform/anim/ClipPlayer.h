@@ -89,6 +89,8 @@ private:
   int Find(std::string_view name) const;
   void StartQueued();
   void ApplyPose();
+  // With no clip to play it needs no frame calls until the next one.
+  void PauseWhenIdle() { PauseFrameCalls(states_.empty()); }
   Node& Target() const { return target ? *target : GetNode(); }
 
   std::vector<State> states_;  // playing ones first, then the queue in order

@@ -32,6 +32,12 @@ public:
   void SetEnabled(bool enabled);
   bool IsActiveAndEnabled() const { return enabled_ && node_->ActiveInHierarchy(); }
 
+  // --- frame calls ---
+  // A component with nothing to do in its frame calls for a while (a clip player with no clip)
+  // pauses them: the frame loop passes it by until it resumes them. Its other calls go on.
+  void PauseFrameCalls(bool paused);
+  bool FrameCallsPaused() const { return frameCallsPaused_; }
+
   // --- lifecycle ---
   virtual void OnCreate() {}
   virtual void OnEnabled() {}
@@ -64,6 +70,9 @@ private:
   bool firstFrameDone_ = false;
   bool firstFrameQueued_ = false;
   bool dead_ = false;  // removed from the frame lists at the end of the frame
+  bool frameCallsPaused_ = false;
+  static constexpr std::uint32_t kNotListed = 0xffffffffu;
+  std::uint32_t frameIndex_ = kNotListed;  // its place in the world's list of OnFrame calls
 };
 
 namespace detail {

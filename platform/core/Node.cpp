@@ -87,6 +87,7 @@ void Node::SetParent(Node* parent, bool keepWorldTransform) {
 void Node::MarkWorldDirty() {
   if (worldDirty_) return;  // its descendants are dirty already
   worldDirty_ = true;
+  ++transformVersion_;
   for (Node* child : children_) child->MarkWorldDirty();
 }
 
@@ -200,10 +201,28 @@ Component& Node::Attach(std::unique_ptr<Component> component, const ComponentTyp
 
 // --- rotation helpers ---
 
+namespace {
+// The cosine and sine of half a turn of `radians`; a turn of 0, which two of the three angles
+// mostly are (a blade's spin, a leg's swing), costs no trigonometry.
+void HalfTurn(float radians, float& c, float& s) {
+  if (radians == 0.0f) {
+    c = 1.0f, s = 0.0f;
+    return;
+  }
+  c = std::cos(0.5f * radians);
+  s = std::sin(0.5f * radians);
+}
+}  // namespace
+
 glm::quat EulerToQuat(const glm::vec3& degrees) {
+  // The turns about y, x and z multiplied out, in that order.
   const glm::vec3 r = glm::radians(degrees);
-  return glm::normalize(glm::angleAxis(r.y, glm::vec3(0, 1, 0)) * glm::angleAxis(r.x, glm::vec3(1, 0, 0)) *
-                        glm::angleAxis(r.z, glm::vec3(0, 0, 1)));
+  float cx, sx, cy, sy, cz, sz;
+  HalfTurn(r.x, cx, sx);
+  HalfTurn(r.y, cy, sy);
+  HalfTurn(r.z, cz, sz);
+  return glm::normalize(glm::quat(cy * cx * cz + sy * sx * sz, cy * sx * cz + sy * cx * sz, sy * cx * cz - cy * sx * sz,
+                                  cy * cx * sz - sy * sx * cz));
 }
 
 glm::vec3 QuatToEuler(const glm::quat& q) {

@@ -77,6 +77,10 @@ public:
   glm::vec3 Up() const;
   const glm::mat4& LocalToWorld() const;
   glm::vec3 TransformPoint(const glm::vec3& local) const;
+  // Changes at the first change of the world transform (its own local transform set, an
+  // ancestor's, or its parent) after the transform was last read: what is worked out from the
+  // world transform, read just before, holds while this stays the same.
+  std::uint32_t TransformVersion() const { return transformVersion_; }
   // Turns the node so that its forward axis points at the target.
   void LookAt(const glm::vec3& target, const glm::vec3& up = {0, 1, 0});
 
@@ -117,6 +121,7 @@ private:
   mutable glm::mat4 localToWorld_{1.0f};
   mutable glm::quat worldRotation_{1.0f, 0.0f, 0.0f, 0.0f};
   mutable bool worldDirty_ = true;
+  std::uint32_t transformVersion_ = 0;
 
   bool activeSelf_ = true;
   bool activeInHierarchy_ = true;

@@ -7,6 +7,7 @@ namespace airport {
 World::World(WorldSettings settings) : settings_(settings), random_(settings.seed) {
   physicsList_.reserve(64);
   frameList_.reserve(256);
+  frameCallWanted_.reserve(256);
   lateList_.reserve(64);
   firstFrames_.reserve(256);
   firstFramesScratch_.reserve(256);
@@ -128,7 +129,11 @@ void World::AdoptLive(Component& c) {
 void World::Register(Component& c) {
   const std::uint32_t callbacks = c.type_->callbacks;
   if (callbacks & Component::kPhysicsStep) physicsList_.push_back(&c);
-  if (callbacks & Component::kFrame) frameList_.push_back(&c);
+  if (callbacks & Component::kFrame) {
+    c.frameIndex_ = static_cast<std::uint32_t>(frameList_.size());
+    frameList_.push_back(&c);
+    frameCallWanted_.push_back(WantsFrameCalls(c));
+  }
   if (callbacks & Component::kLateFrame) lateList_.push_back(&c);
 }
 
@@ -139,6 +144,7 @@ void World::Activate(Component& c) {
   }
   if (c.enabled_ && !c.reportedEnabled_ && c.node_->ActiveInHierarchy()) {
     c.reportedEnabled_ = true;
+    UpdateFrameCall(c);
     c.OnEnabled();
     QueueFirstFrame(c);
   }
@@ -147,7 +153,28 @@ void World::Activate(Component& c) {
 void World::Deactivate(Component& c) {
   if (!c.reportedEnabled_) return;
   c.reportedEnabled_ = false;
+  UpdateFrameCall(c);
   c.OnDisabled();
+}
+
+bool World::WantsFrameCalls(const Component& c) { return c.reportedEnabled_ && c.firstFrameDone_ && !c.frameCallsPaused_; }
+
+void World::UpdateFrameCall(const Component& c) {
+  if (c.frameIndex_ != Component::kNotListed) frameCallWanted_[c.frameIndex_] = WantsFrameCalls(c);
+}
+
+void World::DropDeadFrameCalls() {
+  std::size_t kept = 0;
+  for (std::size_t i = 0; i < frameList_.size(); ++i) {
+    Component* c = frameList_[i];
+    if (c->dead_) continue;
+    c->frameIndex_ = static_cast<std::uint32_t>(kept);
+    frameList_[kept] = c;
+    frameCallWanted_[kept] = frameCallWanted_[i];
+    ++kept;
+  }
+  frameList_.resize(kept);
+  frameCallWanted_.resize(kept);
 }
 
 void World::QueueFirstFrame(Component& c) {
@@ -249,7 +276,7 @@ void World::RemoveDestroyed() {
       for (const auto& c : n->components_) c->dead_ = true;
     auto dead = [](Component* c) { return c->dead_; };
     std::erase_if(physicsList_, dead);
-    std::erase_if(frameList_, dead);
+    DropDeadFrameCalls();
     std::erase_if(lateList_, dead);
     std::erase_if(firstFrames_, dead);
     for (Node* root : batch) {
@@ -320,8 +347,9 @@ void World::RunFrame(float unscaledDelta) {
   RunPhysicsSteps();                                               // 3.
 
   for (std::size_t i = 0, n = frameList_.size(); i < n; ++i) {  // 4.
+    if (!frameCallWanted_[i]) continue;
     Component* c = frameList_[i];
-    if (c->firstFrameDone_ && c->IsActiveAndEnabled()) c->OnFrame();
+    if (c->IsActiveAndEnabled()) c->OnFrame();  // a node destroyed this frame is still listed
   }
   for (const SystemEntry& e : systems_) e.system->OnFrameUpdate();
 
@@ -348,6 +376,7 @@ void World::RunFirstFrames() {
     c->firstFrameQueued_ = false;
     if (c->firstFrameDone_ || !c->IsActiveAndEnabled()) continue;  // queued again when it is
     c->firstFrameDone_ = true;
+    UpdateFrameCall(*c);
     c->OnFirstFrame();
   }
   firstFramesScratch_.clear();
@@ -372,6 +401,12 @@ void World::RunPhysicsSteps() {
 }
 
 // --- Component ---
+
+void Component::PauseFrameCalls(bool paused) {
+  if (frameCallsPaused_ == paused) return;
+  frameCallsPaused_ = paused;
+  node_->GetWorld().UpdateFrameCall(*this);
+}
 
 void Component::SetEnabled(bool enabled) {
   if (enabled_ == enabled) return;

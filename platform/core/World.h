@@ -25,7 +25,8 @@
 //   3. zero or more physics steps of fixedStep game seconds, as many as the frame's game time
 //      holds (the remainder carries over): each runs the components' OnPhysicsStep, then the
 //      systems' OnPhysicsStep (bodies move, then trigger zones report exits and enters)
-//   4. every active component's OnFrame, then the systems' OnFrameUpdate (navigation)
+//   4. every active component's OnFrame (but those that paused them), then the systems'
+//      OnFrameUpdate (navigation)
 //   5. routines whose plain, timed or condition wait is met resume
 //   6. every active component's OnLateFrame (followers, cameras)
 //   7. the systems' OnDraw (the window only)
@@ -181,6 +182,10 @@ private:
   void OnActiveChanged(Node& node);
   void OnEnabledChanged(Component& c);
   void Register(Component& c);
+  // Whether the frame loop calls the component's OnFrame, as far as its own state tells.
+  static bool WantsFrameCalls(const Component& c);
+  void UpdateFrameCall(const Component& c);
+  void DropDeadFrameCalls();
   void RunFirstFrames();
   void RunPhysicsSteps();
   void RemoveDestroyed();
@@ -207,6 +212,9 @@ private:
 
   std::vector<Component*> firstFrames_, firstFramesScratch_;
   std::vector<Component*> physicsList_, frameList_, lateList_;
+  // By frameList_ index, whether it wants its OnFrame now: the frame loop reads these bytes and
+  // touches only the components that do.
+  std::vector<std::uint8_t> frameCallWanted_;
   bool anyDead_ = false;
 
   struct SystemEntry {

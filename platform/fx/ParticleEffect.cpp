@@ -92,6 +92,7 @@ void ParticleEffect::OnDisabled() {
 void ParticleEffect::Play() {
   if (emitting_) return;
   emitting_ = true;
+  PauseFrameCalls(false);
   cycleTime_ = 0.0f;
   pending_ = 0.0f;
   FireBursts(-1.0f, 0.0f);
@@ -100,6 +101,7 @@ void ParticleEffect::Play() {
 void ParticleEffect::Stop() { emitting_ = false; }
 
 void ParticleEffect::Emit(int count) {
+  PauseFrameCalls(false);
   for (int i = 0; i < count; ++i) EmitOne();
 }
 
@@ -135,7 +137,11 @@ void ParticleEffect::FireBursts(float from, float to) {
     if (b.time > from && b.time <= to) Emit(b.count);
 }
 
-void ParticleEffect::OnFrame() { Simulate(GetWorld().DeltaTime() * simulationSpeed); }
+void ParticleEffect::OnFrame() {
+  Simulate(GetWorld().DeltaTime() * simulationSpeed);
+  // With nothing out and nothing to emit it rests until it is played or emits again.
+  PauseFrameCalls(!emitting_ && particles_.empty());
+}
 
 void ParticleEffect::Simulate(float dt) {
   if (dt <= 0.0f) return;

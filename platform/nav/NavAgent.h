@@ -1,5 +1,6 @@
 #pragma once
 
+#include <glm/gtc/quaternion.hpp>
 #include <glm/vec3.hpp>
 
 #include <string>
@@ -67,9 +68,13 @@ private:
   float nearFrom_ = 0.0f;         // ...since it was this far from it
   int stillSteps_ = 0;            // steps of the crowd in a row in which it hardly moved
   bool reportedOffArea_ = false;  // said once that it or its destination is off the walkable area
+  bool turning_ = false;          // its last step went fast enough to turn it towards `facing_`
   glm::vec3 destination_{0.0f};
   glm::vec3 target_{0.0f};    // the walkable point nearest the destination
-  glm::vec3 followed_{0.0f};  // the crowd position last given to the node
+  glm::vec3 stepFrom_{0.0f};  // its crowd position at the last step but one...
+  glm::vec3 stepTo_{0.0f};    // ...and at the last step
+  glm::vec3 shown_{0.0f};     // the position last given to the node
+  glm::quat facing_{1.0f, 0.0f, 0.0f, 0.0f};  // the way it walks, as of the last step
 };
 
 }  // namespace airport

@@ -17,6 +17,10 @@ struct NavSettings {
   // The crowd looks over all its places at every step, used or not: room for every walker the
   // airport has at once (its lines, a full flight at each gate, the staff), and not many more.
   int maxAgents = 128;
+  // The crowd steps at a fixed rate of its own, below the frame rate: its step costs the same
+  // however short it is, and walkers steer smoothly enough at 20 steps a second. Seconds of game
+  // time, above 0.
+  float crowdStep = 1.0f / 20.0f;
 };
 
 }  // namespace airport

@@ -21,20 +21,20 @@ namespace {
 // When an agent has arrived the crowd stops steering it, and once nobody walks the crowd stops
 // stepping. An agent arrives
 //   - this close to its destination and this slow (it then drifts a few millimetres at most), or
-//   - when, this near to it, kNearSteps steps bring it no closer, or it is held up there (below):
-//     others stand in the way, and steering on would only have them all jostle for ever.
+//   - when, this near to it, kNearSeconds of steps bring it no closer, or it is held up there
+//     (below): others stand in the way, and steering on would only have them all jostle for ever.
 constexpr float kArrivalDistance = 0.05f;
 constexpr float kArrivalSpeed = 0.25f;
 constexpr float kNearDistance = 0.25f;
-constexpr int kNearSteps = 30;      // long enough to come back from overshooting
-constexpr float kProgress = 0.01f;  // what the steps must gain
+constexpr float kNearSeconds = 0.5f;  // long enough to come back from overshooting
+constexpr float kProgress = 0.01f;    // what the steps must gain
 // An arrived agent moved farther than this off its destination walks back when told it again.
 constexpr float kReturnDistance = 0.3f;
-// A steering agent slower than this for kStillSteps steps waits, held up far from its destination:
-// until somebody else walks nothing would move it, so it does not keep the crowd stepping. A turn
-// through a standstill lasts a step or two.
+// A steering agent slower than this for kStillSeconds of steps waits, held up far from its
+// destination: until somebody else walks nothing would move it, so it does not keep the crowd
+// stepping. A turn through a standstill lasts a step at most.
 constexpr float kRestSpeed = 0.05f;
-constexpr int kStillSteps = 10;
+constexpr float kStillSeconds = 1.0f / 6.0f;
 // Near its destination an agent closes in: it steers straight for it, for avoiding the others
 // there only makes it dither round the spot, and it keeps only a little room round itself, so
 // that walkers sent to one spot together (a flight to its gate's door, passengers to an exit)
@@ -63,20 +63,32 @@ std::string PointText(const glm::vec3& p) {
   return text;
 }
 
-// Turns the node towards the way it walks, by at most `maxRadians`.
-void TurnTowards(Node& node, const glm::vec3& velocity, float maxRadians) {
+// Turns the node towards `target` by at most `maxRadians`; whether it has still farther to turn.
+bool TurnTowards(Node& node, const glm::quat& target, float maxRadians) {
   const glm::quat current = node.Rotation();
-  const glm::quat target = LookRotation(glm::vec3(velocity.x, 0.0f, velocity.z));
   const float cosHalf = std::min(1.0f, std::abs(glm::dot(current, target)));
   const float angle = 2.0f * std::acos(cosHalf);
-  node.SetRotation(angle <= maxRadians ? target : Slerp(current, target, maxRadians / angle));
+  if (angle <= maxRadians) {
+    node.SetRotation(target);
+    return false;
+  }
+  node.SetRotation(Slerp(current, target, maxRadians / angle));
+  return true;
 }
+
+// A wait in seconds as a count of steps of `step` seconds, one at least.
+int StepsIn(float seconds, float step) { return std::max(1, static_cast<int>(std::lround(seconds / step))); }
 
 }  // namespace
 
 void Navigation::CrowdDeleter::operator()(dtCrowd* crowd) const { dtFreeCrowd(crowd); }
 
-Navigation::Navigation(World& world, NavSettings settings) : world_(world), settings_(settings) {
+Navigation::Navigation(World& world, NavSettings settings)
+    : world_(world),
+      settings_(settings),
+      step_(settings.crowdStep > 0.0f ? settings.crowdStep : NavSettings{}.crowdStep),
+      nearStepLimit_(StepsIn(kNearSeconds, step_)),
+      stillStepLimit_(StepsIn(kStillSeconds, step_)) {
   world_.AddSystem(*this, SystemOrder::Navigation);
   world_.SetShared<Navigation>(this);
 }
@@ -137,11 +149,11 @@ void Navigation::Rebuild() {
   }
   dtObstacleAvoidanceParams avoidance;
   std::memcpy(&avoidance, crowd_->getObstacleAvoidanceParams(0), sizeof(avoidance));
-  // Adaptive sampling of moderate depth: smooth enough for a queue, cheap enough for hundreds.
+  // Adaptive sampling one level deep: smooth enough for a queue, cheap enough for hundreds.
   avoidance.velBias = 0.5f;
   avoidance.adaptiveDivs = 5;
   avoidance.adaptiveRings = 2;
-  avoidance.adaptiveDepth = 2;
+  avoidance.adaptiveDepth = 1;
   crowd_->setObstacleAvoidanceParams(0, &avoidance);
 
   walking_ = false;
@@ -175,6 +187,10 @@ int Navigation::CrowdCount() const {
 // has arrived leaves it, and comes back with its next destination. Walkers then pass the ones
 // that stand rather than steer round them.
 void Navigation::Rest(NavAgent& agent) {
+  if (agent.shown_ != agent.stepTo_) {
+    agent.shown_ = agent.stepTo_;  // it steps a few millimetres at most at its end
+    agent.GetNode().SetPosition(agent.shown_);
+  }
   crowd_->removeAgent(agent.crowdIndex_);
   agent.crowdIndex_ = -1;
   agent.resting_ = true;
@@ -218,8 +234,9 @@ void Navigation::JoinCrowd(NavAgent& agent) {
     return;
   }
   agent.crowdIndex_ = index;
-  agent.followed_ = ToVec(ag->npos);
-  agent.GetNode().SetPosition(agent.followed_);  // onto the floor
+  agent.stepTo_ = agent.stepFrom_ = agent.shown_ = ToVec(ag->npos);
+  agent.turning_ = false;
+  agent.GetNode().SetPosition(agent.shown_);  // onto the floor
   if (agent.hasDestination_) RequestDestination(agent);
 }
 
@@ -248,6 +265,7 @@ void Navigation::RequestDestination(NavAgent& agent) {
   agent.target_ = nearest;
   agent.nearSteps_ = 0;
   agent.stillSteps_ = 0;
+  stepDue_ = stepDue_ || !walking_;
   walking_ = true;
 }
 
@@ -269,7 +287,7 @@ bool Navigation::HasArrivedAwayFrom(const NavAgent& agent) const {
 float Navigation::RemainingDistance(const NavAgent& agent) const {
   if (agent.crowdIndex_ < 0) return FlatDistance(agent.GetNode().Position(), agent.destination_);
   const dtCrowdAgent& ag = *crowd_->getAgent(agent.crowdIndex_);
-  if (ag.targetState != DT_CROWDAGENT_TARGET_VALID) return FlatDistance(agent.followed_, agent.target_);
+  if (ag.targetState != DT_CROWDAGENT_TARGET_VALID) return FlatDistance(agent.stepTo_, agent.target_);
   // The crowd keeps the next few corners of the path; past the last of them count the straight line.
   glm::vec3 at = ToVec(ag.npos);
   float distance = 0.0f;
@@ -282,15 +300,15 @@ float Navigation::RemainingDistance(const NavAgent& agent) const {
   return distance + FlatDistance(at, ToVec(ag.corridor.getTarget()));
 }
 
-bool Navigation::HasArrived(NavAgent& agent, float distance, float speed) {
+bool Navigation::HasArrived(NavAgent& agent, float distance, float speed) const {
   if (distance <= kArrivalDistance && speed <= kArrivalSpeed) return true;
   if (distance > kNearDistance) {
     agent.nearSteps_ = 0;
     return false;
   }
-  if (agent.stillSteps_ >= kStillSteps) return true;
+  if (agent.stillSteps_ >= stillStepLimit_) return true;
   if (agent.nearSteps_ == 0) agent.nearFrom_ = distance;
-  if (++agent.nearSteps_ < kNearSteps) return false;
+  if (++agent.nearSteps_ < nearStepLimit_) return false;
   if (distance > agent.nearFrom_ - kProgress) return true;
   agent.nearSteps_ = 0;  // closing in: watch the next steps
   return false;
@@ -308,24 +326,34 @@ void Navigation::UpdateSteering(NavAgent& agent, float distance, bool company) {
 void Navigation::OnFrameUpdate() {
   const float dt = world_.DeltaTime();
   if (!crowd_ || !walking_ || dt <= 0.0f) return;
-  crowd_->update(dt, nullptr);
+  // A little slack, so that three frames of 1/60 s make a step of 1/20 s despite rounding.
+  constexpr float kSlack = 1e-6f;
+  sinceStep_ = stepDue_ ? step_ : sinceStep_ + dt;
+  stepDue_ = false;
+  while (walking_ && sinceStep_ >= step_ - kSlack) {
+    sinceStep_ = std::max(0.0f, sinceStep_ - step_);
+    StepCrowd();
+  }
+  // A crowd that came to rest stands where its last step left it.
+  ShowBetweenSteps(walking_ ? std::min(sinceStep_ / step_, 1.0f) : 1.0f, dt);
+}
+
+void Navigation::StepCrowd() {
+  crowd_->update(step_, nullptr);
   walking_ = false;
   for (NavAgent* agent : agents_) {
     if (agent->crowdIndex_ < 0) continue;
     const dtCrowdAgent& ag = *crowd_->getAgent(agent->crowdIndex_);
     const glm::vec3 position = ToVec(ag.npos);
     // How fast it really went: pressed against others its velocity can be high while it stands.
-    const float speed = FlatDistance(position, agent->followed_) / dt;
-    Node& node = agent->GetNode();
-    if (position != agent->followed_) {
-      agent->followed_ = position;
-      node.SetPosition(position);
-    }
+    const float speed = FlatDistance(position, agent->stepTo_) / step_;
+    agent->stepFrom_ = agent->stepTo_;
+    agent->stepTo_ = position;
     const glm::vec3 velocity = ToVec(ag.vel);
-    if (velocity.x * velocity.x + velocity.z * velocity.z > kTurnSpeed * kTurnSpeed)
-      TurnTowards(node, velocity, glm::radians(agent->angularSpeed) * dt);
+    agent->turning_ = velocity.x * velocity.x + velocity.z * velocity.z > kTurnSpeed * kTurnSpeed;
+    if (agent->turning_) agent->facing_ = LookRotation(glm::vec3(velocity.x, 0.0f, velocity.z));
     const bool moving = speed > std::min(kRestSpeed, 0.5f * ag.params.maxSpeed);
-    agent->stillSteps_ = moving ? 0 : std::min(agent->stillSteps_ + 1, kStillSteps);
+    agent->stillSteps_ = moving ? 0 : std::min(agent->stillSteps_ + 1, stillStepLimit_);
     if (ag.targetState == DT_CROWDAGENT_TARGET_VALID) {
       const float distance = FlatDistance(position, agent->target_);
       // With nobody within its collision query range (of those the crowd steps) it follows its
@@ -337,8 +365,22 @@ void Navigation::OnFrameUpdate() {
         continue;
       }
     }
-    const bool steering = ag.targetState == DT_CROWDAGENT_TARGET_VALID && agent->stillSteps_ < kStillSteps;
+    const bool steering = ag.targetState == DT_CROWDAGENT_TARGET_VALID && agent->stillSteps_ < stillStepLimit_;
     walking_ = walking_ || moving || steering || IsPlanning(ag);
+  }
+}
+
+void Navigation::ShowBetweenSteps(float along, float dt) {
+  for (NavAgent* agent : agents_) {
+    if (agent->crowdIndex_ < 0) continue;
+    Node& node = agent->GetNode();
+    const glm::vec3 shown = agent->stepFrom_ + (agent->stepTo_ - agent->stepFrom_) * along;
+    // A node that the crowd leaves where it stands may be placed by others meanwhile.
+    if (shown != agent->shown_) {
+      agent->shown_ = shown;
+      node.SetPosition(shown);
+    }
+    if (agent->turning_) agent->turning_ = TurnTowards(node, agent->facing_, glm::radians(agent->angularSpeed) * dt);
   }
 }
 

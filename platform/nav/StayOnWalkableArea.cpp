@@ -21,7 +21,7 @@ void StayOnWalkableArea::OnDisabled() {
 
 glm::vec3 StayOnWalkableArea::Constrain(const glm::vec3& from, const glm::vec3& to) {
   const Navigation* navigation = GetWorld().Shared<Navigation>();
-  return navigation ? navigation->ClampMove(from, to) : to;
+  return navigation ? navigation->ClampMove(from, to, footing_) : to;
 }
 
 }  // namespace airport

@@ -3,6 +3,7 @@
 #include <glm/vec3.hpp>
 
 #include "platform/core/Component.h"
+#include "platform/nav/WalkableArea.h"
 #include "platform/physics/Body.h"
 
 namespace airport {
@@ -19,6 +20,7 @@ public:
 private:
   glm::vec3 Constrain(const glm::vec3& from, const glm::vec3& to) override;
   Body* body_ = nullptr;
+  WalkableArea::Footing footing_;
 };
 
 }  // namespace airport

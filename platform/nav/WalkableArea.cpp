@@ -263,14 +263,22 @@ bool WalkableArea::NearestPoint(const glm::vec3& point, glm::vec3& nearest) cons
   return ref != 0;
 }
 
-glm::vec3 WalkableArea::ClampMove(const glm::vec3& from, const glm::vec3& to) const {
+glm::vec3 WalkableArea::ClampMove(const glm::vec3& from, const glm::vec3& to, Footing& footing) const {
   const float extents[3] = {2.0f, settings_.agentHeight, 2.0f};
   const dtQueryFilter filter;
-  dtPolyRef start = 0;
-  glm::vec3 startPos;
-  if (dtStatusFailed(query_->findNearestPoly(glm::value_ptr(from), extents, &filter, &start, glm::value_ptr(startPos))) ||
-      start == 0)
-    return to;
+  // Over the polygon of the last move, within the search's reach in height, it starts there: the
+  // search would find that polygon.
+  dtPolyRef start = static_cast<dtPolyRef>(footing.polygon);
+  glm::vec3 startPos = from;
+  const bool onFooting = start == footing.polygon &&
+                         dtStatusSucceed(query_->getPolyHeight(start, glm::value_ptr(from), &startPos.y)) &&
+                         std::abs(startPos.y - from.y) <= extents[1];
+  if (!onFooting) {
+    start = 0;
+    if (dtStatusFailed(query_->findNearestPoly(glm::value_ptr(from), extents, &filter, &start, glm::value_ptr(startPos))) ||
+        start == 0)
+      return to;
+  }
   const glm::vec3 target(to.x, startPos.y, to.z);
   glm::vec3 result;
   dtPolyRef visited[kMaxVisited];
@@ -278,6 +286,7 @@ glm::vec3 WalkableArea::ClampMove(const glm::vec3& from, const glm::vec3& to) co
   if (dtStatusFailed(query_->moveAlongSurface(start, glm::value_ptr(startPos), glm::value_ptr(target), &filter,
                                               glm::value_ptr(result), visited, &visitedCount, kMaxVisited)))
     return to;
+  footing.polygon = visitedCount > 0 ? visited[visitedCount - 1] : 0;  // the move ends on the last one
   return {result.x, to.y, result.z};
 }
 

@@ -2,6 +2,7 @@
 
 #include <glm/vec3.hpp>
 
+#include <cstdint>
 #include <memory>
 #include <span>
 #include <string>
@@ -26,10 +27,19 @@ public:
   WalkableArea& operator=(const WalkableArea&) = delete;
   ~WalkableArea();
 
+  // Where a body's last move ended on the area: a move that starts over the same part of it
+  // needs no search for where it stands. Kept by whoever moves the body; any value is safe.
+  struct Footing {
+    std::uint64_t polygon = 0;
+  };
   // Where a body that tries to move from `from` to `to` ends up on the floor: walls and furniture
   // stop it and it slides along them. Only the horizontal move is constrained; the height is
   // `to`'s. A body far from any floor moves freely.
-  glm::vec3 ClampMove(const glm::vec3& from, const glm::vec3& to) const;
+  glm::vec3 ClampMove(const glm::vec3& from, const glm::vec3& to, Footing& footing) const;
+  glm::vec3 ClampMove(const glm::vec3& from, const glm::vec3& to) const {
+    Footing unknown;
+    return ClampMove(from, to, unknown);
+  }
   // The nearest point of the area within reach of `point`, if there is one.
   bool NearestPoint(const glm::vec3& point, glm::vec3& nearest) const;
   // The shortest way over the area between the points nearest `from` and `to`: the corners to walk

@@ -209,11 +209,22 @@ void PhysicsWorld::UpdateShapes() {
     Collider* collider = slots_[i].collider;
     if (!collider) continue;
     // A node destroyed during this frame is still listed until the frame ends; it has left already.
-    if (!collider->IsActiveAndEnabled())
+    if (!collider->IsActiveAndEnabled()) {
       Remove(*collider);
-    else
-      UpdateShape(i);
+      continue;
+    }
+    UpdateShape(i);
+    reach_ = std::max(reach_, slots_[i].centreReach);
   }
+}
+
+PhysicsWorld::ShapeInput PhysicsWorld::InputOf(const Collider& collider) {
+  ShapeInput input{collider.isTrigger, collider.center, glm::vec3(0.0f)};
+  if (collider.GetShape() == Collider::Shape::Sphere)
+    input.size.x = static_cast<const SphereCollider&>(collider).radius;
+  else
+    input.size = static_cast<const BoxCollider&>(collider).size;
+  return input;
 }
 
 void PhysicsWorld::UpdateShape(std::uint32_t index) {
@@ -221,6 +232,14 @@ void PhysicsWorld::UpdateShape(std::uint32_t index) {
   WorldShape& shape = slot.shape;
   const Collider& collider = *slot.collider;
   const Node& node = *slot.node;
+  // Most colliders stand still (zones, piles, furniture): their shapes hold.
+  node.LocalToWorld();  // read, so that the node's next move changes its version
+  const ShapeInput input = InputOf(collider);
+  if (slot.shaped && slot.transformVersion == node.TransformVersion() && slot.input == input) return;
+  slot.shaped = true;
+  slot.transformVersion = node.TransformVersion();
+  slot.input = input;
+  slot.centreReach = 0.0f;
   slot.trigger = collider.isTrigger;
   slot.root = !node.Parent();
   shape.sphere = collider.GetShape() == Collider::Shape::Sphere;
@@ -280,7 +299,7 @@ void PhysicsWorld::UpdateShape(std::uint32_t index) {
   g.cellZ = CellOf(0.5f * (g.minZ + g.maxZ));
   if (halfWidth <= 0.5f * settings_.cellSize) {
     g.look = Look::Centre;
-    reach_ = std::max(reach_, halfWidth);
+    slot.centreReach = halfWidth;
     return;
   }
   const std::int64_t cells = std::int64_t{CellOf(g.maxX) - CellOf(g.minX) + 1} * (CellOf(g.maxZ) - CellOf(g.minZ) + 1);

@@ -59,6 +59,13 @@ public:
 private:
   static constexpr std::uint64_t kNeverLooked = ~std::uint64_t{0};
 
+  // What a collider's world shape is worked out from, besides its node's world transform.
+  struct ShapeInput {
+    bool trigger = false;
+    glm::vec3 center{0.0f};
+    glm::vec3 size{0.0f};  // a box's; a sphere's radius in x
+    bool operator==(const ShapeInput&) const = default;
+  };
   // A collider's place, and its world shape as of the current step.
   struct Slot {
     Collider* collider = nullptr;  // null: free
@@ -68,6 +75,11 @@ private:
     bool root = false;     // its node has no parent
     glm::vec3 min{0.0f}, max{0.0f};
     WorldShape shape;
+    // What the shape was worked out from: it is worked out again only once one of them changes.
+    ShapeInput input;
+    std::uint32_t transformVersion = 0;
+    bool shaped = false;
+    float centreReach = 0.0f;  // its half width if it looks in its centre cell, else 0
     Node* bodyRoot = nullptr;  // the node of its body (null: it has none), found when first needed
     std::uint64_t bodyRootVersion = kNeverLooked;  // the world's hierarchy version it was found at
   };
@@ -85,6 +97,7 @@ private:
   void MoveBodies(float step);
   void UpdateShapes();
   void UpdateShape(std::uint32_t index);
+  static ShapeInput InputOf(const Collider& collider);
   void DropRetired();
   bool ZonesAsBuilt() const;
   void BuildZoneGrid();

@@ -61,6 +61,29 @@ TEST_F(ClipPlayerTest, AClipPlaysForItsLengthAndLeavesItsLastPose) {
   EXPECT_NEAR(X(), 2.0f, 1e-5f);
 }
 
+// With nothing to play the player rests out of the frame loop; each way of playing brings it back.
+TEST_F(ClipPlayerTest, AnIdlePlayerRestsAndPlaysAgainWhenToldTo) {
+  struct Case {
+    const char* name;
+    void (*play)(ClipPlayer&);
+  };
+  const Case cases[] = {
+      {"Play", [](ClipPlayer& p) { p.Play("Slide"); }},
+      {"PlayQueued", [](ClipPlayer& p) { p.PlayQueued("Slide"); }},
+  };
+  for (const Case& c : cases) {
+    player->Play("Pulse");
+    Frames(40);  // the pulse has ended
+    EXPECT_TRUE(player->FrameCallsPaused()) << c.name;
+    target->SetLocalPosition({0, 0, 0});
+    c.play(*player);
+    Frames(30);
+    EXPECT_NEAR(X(), 1.0f, 1e-4f) << c.name;
+    player->Stop();
+    EXPECT_TRUE(player->FrameCallsPaused()) << c.name;
+  }
+}
+
 TEST_F(ClipPlayerTest, PlayingAPlayingClipAgainGoesOnFromWhereItIs) {
   player->Play("Slide");
   Frames(30);
@@ -143,6 +166,24 @@ TEST_F(ClipPlayerTest, ALoopingClipNeverEndsSoNothingQueuedBehindItStarts) {
   Frames(120);
   EXPECT_TRUE(player->IsPlaying("Idle"));
   EXPECT_FALSE(player->IsPlaying("Pulse"));
+}
+
+// A loop starts over at its end, round after round, and a play of it meanwhile goes on from there.
+TEST_F(ClipPlayerTest, ALoopingClipGoesRoundFromItsStartAgainAndAgain) {
+  player->clips.push_back(Clip("Sway", 0.5f, {{0, {0, 0, 0}}, {0.5f, {1, 0, 0}}}, true));
+  player->Play("Sway");
+  struct Case {
+    int frames;  // from the start
+    float x;
+  };
+  int played = 0;
+  for (const Case& c : {Case{15, 0.5f}, Case{45, 0.5f}, Case{60, 0.0f}, Case{66, 0.2f}, Case{615, 0.5f}}) {
+    Frames(c.frames - played);
+    played = c.frames;
+    EXPECT_NEAR(X(), c.x, 1e-3f) << "after " << c.frames << " frames";
+  }
+  player->Play("Sway");
+  EXPECT_NEAR(X(), 0.5f, 1e-3f);
 }
 
 TEST_F(ClipPlayerTest, TheGameSpeedScalesClips) {

@@ -84,6 +84,60 @@ TEST(FrameLoop, OneFrameRunsItsMomentsInOrder) {
   EXPECT_EQ(world.Roots().size(), 1u);
 }
 
+// Writes its name at each frame call it gets; its frame call can pause or resume another's.
+struct Pauser : Component {
+  static constexpr const char* kTypeName = "Pauser";
+  Log* log = nullptr;
+  Component* other = nullptr;
+  bool pauseOther = false;
+  void OnFrame() override {
+    log->lines.push_back(GetNode().Name() + " frame");
+    if (other) other->PauseFrameCalls(pauseOther), other = nullptr;
+  }
+  void OnLateFrame() override { log->lines.push_back(GetNode().Name() + " late"); }
+};
+
+// A paused component gets no frame calls, its late ones still; resumed by one before it in the
+// frame, it gets the frame's call in its place, as a component switched on there does.
+TEST(FrameLoop, APausedComponentIsPassedByUntilItResumes) {
+  Log log;
+  World world;
+  std::vector<Pauser*> pausers;
+  for (const char* name : {"A", "B", "C"}) {
+    Node& node = world.CreateNode(name);
+    pausers.push_back(&node.AddComponent<Pauser>());
+    pausers.back()->log = &log;
+    world.Spawn(node);
+  }
+  Pauser& a = *pausers[0];
+  Pauser& b = *pausers[1];
+  Pauser& c = *pausers[2];
+  auto frame = [&] {
+    log.lines.clear();
+    world.RunFrame(1 / 60.f);
+    return log.lines;
+  };
+  using Lines = std::vector<std::string>;
+  frame();
+  b.PauseFrameCalls(true);
+  EXPECT_EQ(frame(), (Lines{"A frame", "C frame", "A late", "B late", "C late"}));
+  b.SetEnabled(false);
+  b.SetEnabled(true);
+  EXPECT_EQ(frame(), (Lines{"A frame", "C frame", "A late", "B late", "C late"})) << "still paused";
+  a.other = &b;
+  EXPECT_EQ(frame(), (Lines{"A frame", "B frame", "C frame", "A late", "B late", "C late"}));
+  c.other = &a;
+  c.pauseOther = true;
+  EXPECT_EQ(frame(), (Lines{"A frame", "B frame", "C frame", "A late", "B late", "C late"})) << "A had its call";
+  EXPECT_EQ(frame(), (Lines{"B frame", "C frame", "A late", "B late", "C late"}));
+  EXPECT_TRUE(a.FrameCallsPaused());
+  world.Destroy(b.GetNode());
+  world.Destroy(c.GetNode());
+  frame();
+  a.PauseFrameCalls(false);
+  EXPECT_EQ(frame(), (Lines{"A frame", "A late"}));
+}
+
 struct StepCounter : Component {
   static constexpr const char* kTypeName = "StepCounter";
   int steps = 0;

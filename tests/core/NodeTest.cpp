@@ -19,6 +19,17 @@ TEST(Rotation, PositiveTurnAboutYTakesForwardTowardsRight) {
   ExpectNear(EulerToQuat({0, 0, 90}) * glm::vec3(1, 0, 0), {0, 1, 0});
 }
 
+// Euler angles apply z, then x, then y: the product of the three turns about the axes.
+TEST(Rotation, EulerAnglesAreTheTurnsAboutZThenXThenY) {
+  const glm::vec3 cases[] = {{0, 0, 0}, {0, 0, 360}, {0, -30, 12}, {35, 0, 0}, {10, 200, 30}, {-75, 125, -340}};
+  for (const glm::vec3& e : cases) {
+    const glm::vec3 r = glm::radians(e);
+    const glm::quat turns = glm::angleAxis(r.y, glm::vec3(0, 1, 0)) * glm::angleAxis(r.x, glm::vec3(1, 0, 0)) *
+                            glm::angleAxis(r.z, glm::vec3(0, 0, 1));
+    EXPECT_NEAR(glm::dot(EulerToQuat(e), turns), 1.0f, 1e-6f) << e.x << " " << e.y << " " << e.z;
+  }
+}
+
 TEST(Rotation, EulerRoundTripsAndLookRotationFacesTheTarget) {
   const glm::vec3 cases[] = {{0, 0, 0}, {55, 0, 0}, {10, 200, 30}, {0, 270, 0}, {300, 45, 0}};
   for (const glm::vec3& e : cases) {

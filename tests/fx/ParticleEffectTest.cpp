@@ -77,6 +77,29 @@ TEST(ParticleEffect, OneShotEndsAfterItsParticlesDie) {
   EXPECT_EQ(s.Alive(), 8u) << "playing again starts a new cycle";
 }
 
+// Done, with nothing left out, an effect rests out of the frame loop; playing it or an emission
+// brings it back, and its particles age and go as before.
+TEST(ParticleEffect, AnIdleEffectRestsUntilPlayedOrEmittingAgain) {
+  EffectScene s;
+  s.effect.looping = false;
+  s.effect.duration = 0.2f;
+  s.effect.startLifetime = {0.5f, 0.5f};
+  s.effect.bursts = {{0.0f, 4}};
+  s.Spawn();
+  s.Run(0.6f);
+  EXPECT_TRUE(s.effect.FrameCallsPaused());
+  s.effect.Play();
+  s.Run(0.3f);
+  EXPECT_EQ(s.Alive(), 4u);
+  s.Run(0.3f);
+  EXPECT_EQ(s.Alive(), 0u);
+  s.Run(0.1f);
+  s.effect.Emit(2);
+  s.Run(0.6f);
+  EXPECT_EQ(s.Alive(), 0u) << "the emitted ones aged";
+  EXPECT_TRUE(s.effect.FrameCallsPaused());
+}
+
 TEST(ParticleEffect, StopLetsLivingParticlesFinish) {
   EffectScene s;
   s.effect.emissionRate = {20.0f, 20.0f};

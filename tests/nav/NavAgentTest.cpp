@@ -90,6 +90,38 @@ TEST_F(WallScene, WalksAtItsSpeedAndTakesANewSpeedAtOnce) {
   EXPECT_EQ(agent.Speed(), 1.0f);
 }
 
+// The crowd steps less often than the frames come; in between, the walker's node goes on along
+// the way of its last step, so that it moves every frame by about its speed's share of the frame.
+TEST_F(WallScene, AWalkerMovesOnEveryFrameBetweenTheCrowdsSteps) {
+  NavAgent& agent = scene.AddAgent("Walker", {-9, 0, 5}, 3.0f);
+  scene.world.RunFrame(kFrame);
+  agent.SetDestination({9, 0, 5});
+  scene.RunFrames(60);  // up to speed
+  glm::vec3 last = agent.GetNode().Position();
+  for (int frame = 0; frame < 60; ++frame) {
+    scene.world.RunFrame(kFrame);
+    const glm::vec3 at = agent.GetNode().Position();
+    EXPECT_NEAR(Flat(at, last), 3.0f * kFrame, 0.3f * 3.0f * kFrame) << "frame " << frame;
+    last = at;
+  }
+}
+
+// The crowd keeps its own clock: a walk takes the same game time at any frame rate.
+TEST(NavCrowd, AWalkTakesTheSameTimeAtAnyFrameRate) {
+  for (const float frame : {1.0f / 20.0f, 1.0f / 30.0f, 1.0f / 60.0f, 1.0f / 144.0f}) {
+    NavScene scene;
+    scene.AddFloor({0, 0, 0}, 20, 12);
+    NavAgent& agent = scene.AddAgent("Walker", {-6, 0, 0}, 3.0f);
+    scene.world.RunFrame(frame);
+    agent.SetDestination({6, 0, 0});
+    const double start = scene.world.Time();
+    while (Flat(agent.GetNode().Position(), {6, 0, 0}) > 0.1f && scene.world.Time() - start < 10.0)
+      scene.world.RunFrame(frame);
+    // 12 m at 3 a second, with a short start and a slower end.
+    EXPECT_NEAR(scene.world.Time() - start, 4.3, 0.3) << "frames of " << frame << " s";
+  }
+}
+
 TEST_F(WallScene, TheWalkerTurnsTowardsWhereItWalks) {
   NavAgent& agent = scene.AddAgent("Walker", {-9, 0, 5});
   scene.world.RunFrame(kFrame);

@@ -179,6 +179,33 @@ TEST_F(ClampMoveTest, StopsAtWallsAndSlidesAlongThem) {
   }
 }
 
+// A body keeps its footing from move to move; the moves come out as a search for where it stands
+// would have them, also when it was carried off meanwhile or the footing came from elsewhere.
+TEST_F(ClampMoveTest, AKeptFootingMovesTheBodyAsASearchWould) {
+  auto ExpectSameMove = [&](const glm::vec3& from, const glm::vec3& to, WalkableArea::Footing& footing,
+                            const std::string& what) {
+    const glm::vec3 searched = area->ClampMove(from, to);
+    const glm::vec3 kept = area->ClampMove(from, to, footing);
+    EXPECT_NEAR(glm::distance(kept, searched), 0.0f, 1e-5f) << what;
+    return kept;
+  };
+  WalkableArea::Footing footing;
+  glm::vec3 at{-4, 0, -4};
+  // Round and round, into the wall and out along the floor's edges.
+  for (int step = 0; step < 400; ++step) {
+    const float angle = 0.05f * static_cast<float>(step);
+    at = ExpectSameMove(at, at + 0.15f * glm::vec3(std::cos(angle), 0.0f, std::sin(angle)), footing,
+                        "step " + std::to_string(step));
+  }
+  ExpectSameMove({-3, 0, 3}, {-3.1f, 0, 3}, footing, "carried off");
+  WalkableArea::Footing elsewhere{0xdeadbeefu};
+  ExpectSameMove({0, 0, 0}, {0.1f, 0, 0}, elsewhere, "a footing of no polygon");
+  auto other = Build({FloorBox({30, 0, 0}, 4, 4)});
+  WalkableArea::Footing otherArea;
+  other->ClampMove({30, 0, 0}, {30.1f, 0, 0}, otherArea);
+  ExpectSameMove({0, 0, 0}, {0.1f, 0, 0}, otherArea, "a footing on another area");
+}
+
 // The player's body, driven by velocity through the physics step, stays on the area.
 TEST(StayOnWalkableArea, TheBodySlidesAlongAWallThroughThePhysicsStep) {
   NavScene scene;

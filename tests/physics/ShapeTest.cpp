@@ -77,5 +77,46 @@ TEST_F(PhysicsTest, AColliderFollowsItsParentAndItsOwnCentre) {
   EXPECT_EQ(Run(), (Lines{"Zone enter Load", "Load enter Zone"}));
 }
 
+// Shapes that stand still are not worked out again at every step; any change of what a shape
+// comes from, after steps of standing still, still shows at the next step.
+TEST_F(PhysicsTest, AStillColliderTakesEveryChangeOfItsDataOrItsPlace) {
+  struct Case {
+    const char* name;
+    void (*change)(Node& hall, BoxCollider& zone, SphereCollider& ball);
+  };
+  const Case cases[] = {
+      {"the zone grows", [](Node&, BoxCollider& zone, SphereCollider&) { zone.size = {8, 2, 2}; }},
+      {"the zone's centre moves", [](Node&, BoxCollider& zone, SphereCollider&) { zone.center = {3, 0, 0}; }},
+      {"the ball grows", [](Node&, BoxCollider&, SphereCollider& ball) { ball.radius = 3.2f; }},
+      {"the zone is stretched",
+       [](Node&, BoxCollider& zone, SphereCollider&) { zone.GetNode().SetLocalScale({4, 1, 1}); }},
+      {"what the zone hangs on moves", [](Node& hall, BoxCollider&, SphereCollider&) { hall.SetPosition({3, 0, 0}); }},
+  };
+  for (const Case& c : cases) {
+    World caseWorld;
+    PhysicsWorld casePhysics(caseWorld);
+    Node& hall = caseWorld.CreateNode("Hall");
+    Node& room = caseWorld.CreateNode("Room", &hall);
+    Node& zoneNode = caseWorld.CreateNode("Zone", &room);
+    auto& zone = zoneNode.AddComponent<BoxCollider>();
+    zone.isTrigger = true;
+    zone.size = {2, 2, 2};
+    zoneNode.AddComponent<ZoneLog>().lines = &heard;
+    Node& ballNode = caseWorld.CreateNode("Ball");
+    ballNode.SetPosition({4, 0, 0});
+    auto& ball = ballNode.AddComponent<SphereCollider>();
+    ball.radius = 0.5f;
+    ballNode.AddComponent<Body>().isKinematic = true;
+    caseWorld.Spawn(hall);
+    caseWorld.Spawn(ballNode);
+    heard.clear();
+    for (int i = 0; i < 5; ++i) caseWorld.RunFrame(kFrame);
+    EXPECT_EQ(heard, Lines{}) << c.name;
+    c.change(hall, zone, ball);
+    caseWorld.RunFrame(kFrame);
+    EXPECT_EQ(heard, Lines{"Zone enter Ball"}) << c.name;
+  }
+}
+
 }  // namespace
 }  // namespace airport::testing
