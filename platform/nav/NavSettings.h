@@ -18,9 +18,10 @@ struct NavSettings {
   // airport has at once (its lines, a full flight at each gate, the staff), and not many more.
   int maxAgents = 128;
   // The crowd steps at a fixed rate of its own, below the frame rate: its step costs the same
-  // however short it is, and walkers steer smoothly enough at 20 steps a second. Seconds of game
+  // however short it is, and walkers steer smoothly enough at 15 steps a second (at 10 or 12, those
+  // slowing into their destination can stop up to 0.2 m short of it). Seconds of game
   // time, above 0.
-  float crowdStep = 1.0f / 20.0f;
+  float crowdStep = 1.0f / 15.0f;
 };
 
 }  // namespace airport

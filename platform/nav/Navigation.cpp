@@ -205,7 +205,9 @@ dtCrowdAgentParams Navigation::Parameters(const NavAgent& agent) const {
   p.collisionQueryRange = settings_.agentRadius * 12.0f;
   p.pathOptimizationRange = settings_.agentRadius * 30.0f;
   // No separation: it pushes agents off destinations that lie close together, as a line's places do.
-  p.updateFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OPTIMIZE_VIS | DT_CROWD_OPTIMIZE_TOPO |
+  // No shortcut by sight at every step (a ray cast per agent): the corners of the way are pulled
+  // tight through its polygons anyway, and the way is mended every half second.
+  p.updateFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OPTIMIZE_TOPO |
                   (agent.obstacleAvoidance && agent.company_ && !agent.closingIn_ ? DT_CROWD_OBSTACLE_AVOIDANCE : 0);
   p.obstacleAvoidanceType = 0;
   p.queryFilterType = 0;
