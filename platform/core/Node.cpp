@@ -1,6 +1,7 @@
 #define GLM_ENABLE_EXPERIMENTAL
 #include "platform/core/Node.h"
 
+#include <glm/gtc/matrix_inverse.hpp>
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtx/euler_angles.hpp>
 
@@ -140,7 +141,8 @@ glm::vec3 Node::LossyScale() const {
 }
 
 void Node::SetPosition(const glm::vec3& p) {
-  SetLocalPosition(parent_ ? glm::vec3(glm::inverse(parent_->LocalToWorld()) * glm::vec4(p, 1.0f)) : p);
+  // A node's matrix is affine (translation, rotation, scale), whose inverse is the cheaper kind.
+  SetLocalPosition(parent_ ? glm::vec3(glm::affineInverse(parent_->LocalToWorld()) * glm::vec4(p, 1.0f)) : p);
 }
 
 void Node::SetRotation(const glm::quat& r) {
