@@ -105,7 +105,11 @@ void DrawAirport(benchmark::State& state, bool grown) {
   render::Renderer renderer;
   std::string error;
   if (std::string problem = session.Start(); !problem.empty()) error = problem;
+  // The start-of-run view of a spot to buy would take the camera away from the desk.
+  Node* notifier = error.empty() ? session.GetWorld().FindByPath("Airport/Unlockers/Notifier") : nullptr;
+  if (error.empty() && !notifier) error = "the scene has no Airport/Unlockers/Notifier to keep the camera at the desk";
   if (error.empty() && window.Open({540, 960}, "bench", false, error) && renderer.Init(AIRPORT_FONT, error)) {
+    notifier->SetActive(false);
     if (grown) GrowAirport(session.GetWorld());
     const render::OffscreenTarget target(540, 960);
     for (int i = 0; i < 90; ++i) session.RunFrame();  // past the first frames, effects running

@@ -31,6 +31,10 @@ struct RoundDetail {
 };
 constexpr RoundDetail kFine{12, 6, 3}, kCoarse{8, 4, 2}, kShadow{6, 3, 2};
 
+// A software renderer's drawing threads start on what they were given only at a flush: without
+// one they would wait for the game thread to set up every triangle of the frame.
+void HandOver() { glFlush(); }
+
 struct GpuMesh {
   GLuint vao = 0, vertices = 0, indices = 0;
   GLsizei indexCount = 0;
@@ -335,13 +339,23 @@ void Renderer::DrawSolids(const RenderView& view, const FrameViews& views, unsig
   glActiveTexture(GL_TEXTURE0);
   glBindTexture(GL_TEXTURE_2D, g.shadowMap);
   glUniform1i(g.litShadow, 0);
+  std::size_t total = 0;
+  for (const auto& list : drawList_.solids) total += list.size();
+  std::size_t sent = 0;
+  bool handedOver = false;
   for (int m = 0; m < kMeshCount; ++m) {
     if (drawList_.solids[m].empty()) continue;
     // Flat quads are seen from either side.
     if (static_cast<Mesh>(m) == Mesh::Quad) glDisable(GL_CULL_FACE);
     g.DrawInstances(m, g.solidFirst[m], drawList_.solids[m].size());
     glEnable(GL_CULL_FACE);
+    sent += drawList_.solids[m].size();
+    if (!handedOver && 2 * sent >= total) {
+      HandOver();
+      handedOver = true;
+    }
   }
+  HandOver();
 }
 
 void Renderer::DrawSeeThrough() {

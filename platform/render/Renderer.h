@@ -24,7 +24,8 @@ namespace airport::render {
 // Drawing is made to hold a software renderer with two threads at 60 frames a second: like
 // shapes go in one instanced call per mesh, only what the camera (or, for shadows, the sun)
 // sees is sent, solids are drawn nearest first and floors top layer first so that hidden pixels
-// are never shaded, and the shadow map covers just the ground in view.
+// are never shaded, the shadow map covers just the ground in view, and the drawing threads are
+// handed each half of the solids as soon as it is sent.
 class Renderer {
 public:
   Renderer();
