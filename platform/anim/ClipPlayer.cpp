@@ -13,17 +13,29 @@ namespace {
 // Game time is a sum of float frame steps; a clip of 0.5 s ends after 30 frames of 1/60 s.
 constexpr float kTimeTolerance = 1e-5f;
 
-glm::vec3 Sample(const std::vector<Vec3Key>& keys, float time) {
-  if (time <= keys.front().time) return keys.front().value;
-  for (std::size_t i = 1; i < keys.size(); ++i) {
-    const Vec3Key& b = keys[i];
-    if (time >= b.time) continue;
-    const Vec3Key& a = keys[i - 1];
-    const float span = b.time - a.time;
-    const float t = span > 0.0f ? (time - a.time) / span : 1.0f;
-    return a.value + (b.value - a.value) * t;
-  }
-  return keys.back().value;
+// The key that ends the span holding `time`: 0 before the first key, keys.size() after the last.
+// The search starts from the cursor, the end found last, unless time has gone back before it.
+std::size_t FindSpanEnd(const std::vector<Vec3Key>& keys, float time, std::uint32_t& cursor) {
+  if (time <= keys.front().time) return 0;
+  std::size_t end = cursor;
+  if (end < 1 || end > keys.size() || time < keys[end - 1].time) end = 1;
+  while (end < keys.size() && time >= keys[end].time) ++end;
+  cursor = static_cast<std::uint32_t>(end);
+  return end;
+}
+
+float SpanFraction(const Vec3Key& a, const Vec3Key& b, float time) {
+  const float span = b.time - a.time;
+  return span > 0.0f ? (time - a.time) / span : 1.0f;
+}
+
+glm::vec3 Sample(const std::vector<Vec3Key>& keys, float time, std::uint32_t& cursor) {
+  const std::size_t end = FindSpanEnd(keys, time, cursor);
+  if (end == 0) return keys.front().value;
+  if (end == keys.size()) return keys.back().value;
+  const Vec3Key& a = keys[end - 1];
+  const Vec3Key& b = keys[end];
+  return a.value + (b.value - a.value) * SpanFraction(a, b, time);
 }
 
 std::string CheckKeys(const std::vector<Vec3Key>& keys, float length, const std::string& where) {
@@ -82,6 +94,7 @@ int ClipPlayer::Find(std::string_view name) const {
 void ClipPlayer::Play(std::string_view name) {
   const int clip = Find(name);
   if (clip < 0) return;
+  BakeRotations();
   float time = 0.0f;
   for (const State& s : states_)
     if (s.clip == clip && !s.queued) time = s.time;
@@ -94,6 +107,7 @@ void ClipPlayer::Play(std::string_view name) {
 void ClipPlayer::PlayQueued(std::string_view name, float fadeLength) {
   const int clip = Find(name);
   if (clip < 0) return;
+  BakeRotations();
   states_.push_back(State{.clip = clip, .weight = 0.0f, .fadeLength = std::max(fadeLength, 0.0f), .queued = true});
   PauseWhenIdle();
   StartQueued();
@@ -179,25 +193,64 @@ void ClipPlayer::OnFrame() {
   StartQueued();
 }
 
+void ClipPlayer::BakeRotations() {
+  for (std::size_t c = firstRotationKey_.size(); c < clips.size(); ++c) {
+    firstRotationKey_.push_back(static_cast<std::uint32_t>(rotationKeys_.size()));
+    const std::vector<Vec3Key>& keys = clips[c].rotationKeys;
+    for (std::size_t k = 0; k < keys.size(); ++k) {
+      RotationKey& baked = rotationKeys_.emplace_back();
+      baked.pose = EulerToQuat(keys[k].value);
+      if (k + 1 == keys.size()) break;
+      const glm::vec3 change = keys[k + 1].value - keys[k].value;
+      const int changed = (change.x != 0.0f) + (change.y != 0.0f) + (change.z != 0.0f);
+      if (changed > 1) {
+        baked.oneAxis = false;
+        continue;
+      }
+      if (changed == 0) continue;
+      const int axis = change.x != 0.0f ? 0 : change.y != 0.0f ? 1 : 2;
+      // A turn of half a turn more multiplies that axis's factor of the pose by the axis itself.
+      glm::vec3 halfTurnOn = keys[k].value;
+      halfTurnOn[axis] += 180.0f;
+      baked.turned = EulerToQuat(halfTurnOn);
+      baked.halfTurn = 0.5f * glm::radians(change[axis]);
+    }
+  }
+}
+
+glm::quat ClipPlayer::SampleRotation(int clip, float time, std::uint32_t& cursor) const {
+  const std::vector<Vec3Key>& keys = clips[static_cast<std::size_t>(clip)].rotationKeys;
+  const RotationKey* baked = &rotationKeys_[firstRotationKey_[static_cast<std::size_t>(clip)]];
+  const std::size_t end = FindSpanEnd(keys, time, cursor);
+  if (end == 0) return baked[0].pose;
+  if (end == keys.size()) return baked[end - 1].pose;
+  const RotationKey& from = baked[end - 1];
+  const float fraction = SpanFraction(keys[end - 1], keys[end], time);
+  if (!from.oneAxis) return EulerToQuat(keys[end - 1].value + (keys[end].value - keys[end - 1].value) * fraction);
+  if (from.halfTurn == 0.0f) return from.pose;
+  const float angle = fraction * from.halfTurn;
+  return std::cos(angle) * from.pose + std::sin(angle) * from.turned;
+}
+
 void ClipPlayer::ApplyPose() {
   glm::vec3 position(0.0f), scale(0.0f);
   glm::quat rotation(1.0f, 0.0f, 0.0f, 0.0f);
   float positionWeight = 0.0f, rotationWeight = 0.0f, scaleWeight = 0.0f;
-  for (const State& s : states_) {
+  for (State& s : states_) {
     if (s.queued || s.weight <= 0.0f) continue;
     const AnimationClip& clip = clips[static_cast<std::size_t>(s.clip)];
     const float time = std::min(s.time, clip.length);
     const float w = s.weight;
     if (!clip.positionKeys.empty()) {
-      position += w * Sample(clip.positionKeys, time);
+      position += w * Sample(clip.positionKeys, time, s.cursors.position);
       positionWeight += w;
     }
     if (!clip.scaleKeys.empty()) {
-      scale += w * Sample(clip.scaleKeys, time);
+      scale += w * Sample(clip.scaleKeys, time, s.cursors.scale);
       scaleWeight += w;
     }
     if (!clip.rotationKeys.empty()) {
-      const glm::quat q = EulerToQuat(Sample(clip.rotationKeys, time));
+      const glm::quat q = SampleRotation(s.clip, time, s.cursors.rotation);
       rotation = rotationWeight == 0.0f ? q : Slerp(rotation, q, w / (rotationWeight + w));
       rotationWeight += w;
     }

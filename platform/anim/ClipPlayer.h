@@ -3,6 +3,7 @@
 #include <glm/gtc/quaternion.hpp>
 #include <glm/vec3.hpp>
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -45,7 +46,7 @@ struct AnimationClip {
 
 // Plays designed clips on a target node (its own node unless `target` is set), in game time: the
 // game speed scales clips too. A clip that does not loop plays once, leaves the target at its last
-// pose and stops.
+// pose and stops. Its clips are fixed once it plays (clips may be added, not changed).
 class ClipPlayer final : public Component {
 public:
   static constexpr const char* kTypeName = "ClipPlayer";
@@ -76,6 +77,11 @@ public:
   std::string playOnEnable;
 
 private:
+  // The key that ends the span of each channel found last: clips go forward in time, so the next
+  // frame mostly finds it there or at the next key.
+  struct Cursors {
+    std::uint32_t position = 1, rotation = 1, scale = 1;
+  };
   struct State {
     int clip;
     float time = 0.0f;
@@ -83,17 +89,33 @@ private:
     float fadeRate = 0.0f;  // weight per second: rising while it fades in, falling while it fades out
     float fadeLength = 0.0f;  // for a queued clip: the blend it starts with
     bool queued = false;
+    Cursors cursors{};
+  };
+  // A rotation key turned into a quaternion once, with how the span from it to the next key turns.
+  // Where one angle changes, the span turns about that one axis: at a fraction f of the span the
+  // pose is cos(f * halfTurn) * pose + sin(f * halfTurn) * turned, a sine and a cosine a frame
+  // in place of three of each.
+  struct RotationKey {
+    glm::quat pose;
+    glm::quat turned;  // the pose turned half a turn further about the span's axis
+    float halfTurn = 0.0f;  // radians
+    bool oneAxis = true;  // false: more than one angle changes, so the span blends Euler angles
   };
 
   static std::string CheckData(const ClipPlayer& player);
   int Find(std::string_view name) const;
   void StartQueued();
   void ApplyPose();
+  // Makes the rotation keys of clips not seen yet ready to play.
+  void BakeRotations();
+  glm::quat SampleRotation(int clip, float time, std::uint32_t& cursor) const;
   // With no clip to play it needs no frame calls until the next one.
   void PauseWhenIdle() { PauseFrameCalls(states_.empty()); }
   Node& Target() const { return target ? *target : GetNode(); }
 
   std::vector<State> states_;  // playing ones first, then the queue in order
+  std::vector<RotationKey> rotationKeys_;  // every clip's, clip after clip
+  std::vector<std::uint32_t> firstRotationKey_;  // per clip: where its keys begin there
 };
 
 }  // namespace airport

@@ -105,17 +105,23 @@ void Node::UpdateWorld() const {
   worldDirty_ = false;
 }
 
+// A value set again unchanged (a clip's held pose, a follower at rest) moves nothing: the world
+// transform and what is worked out from it stay valid.
 void Node::SetLocalPosition(const glm::vec3& p) {
+  if (p == localPosition_) return;
   localPosition_ = p;
   MarkWorldDirty();
 }
 
 void Node::SetLocalRotation(const glm::quat& r) {
-  localRotation_ = glm::normalize(r);
+  const glm::quat normalized = glm::normalize(r);
+  if (normalized == localRotation_) return;
+  localRotation_ = normalized;
   MarkWorldDirty();
 }
 
 void Node::SetLocalScale(const glm::vec3& s) {
+  if (s == localScale_) return;
   localScale_ = s;
   MarkWorldDirty();
 }

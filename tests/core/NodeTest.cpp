@@ -84,6 +84,34 @@ struct Counter : Component {
   void OnFrame() override { ++frames; }
 };
 
+// Setting a local value to what it is already moves nothing, so the world transform and what is
+// worked out from it (a trigger zone's shape) are not worked out again.
+TEST(NodeTransform, AValueSetUnchangedLeavesTheTransformAsItWas) {
+  struct Case {
+    const char* name;
+    void (*set)(Node&, float);
+  };
+  const Case cases[] = {
+      {"position", [](Node& n, float v) { n.SetLocalPosition({v, 2, 3}); }},
+      {"rotation", [](Node& n, float v) { n.SetLocalEulerAngles({0, v, 0}); }},
+      {"scale", [](Node& n, float v) { n.SetLocalScale({1, 1, v}); }},
+  };
+  for (const Case& c : cases) {
+    World world;
+    Node& parent = world.CreateNode("parent");
+    Node& child = world.CreateNode("child", &parent);
+    child.SetLocalPosition({0, 0, 1});
+    c.set(parent, 30);
+    const glm::vec3 before = child.Position();
+    const std::uint32_t version = child.TransformVersion();
+    c.set(parent, 30);
+    EXPECT_EQ(child.TransformVersion(), version) << c.name;
+    c.set(parent, 40);
+    EXPECT_NE(child.TransformVersion(), version) << c.name;
+    EXPECT_NE(child.Position(), before) << c.name;
+  }
+}
+
 TEST(NodeActivity, InactiveNodesWaitForActivationAndDisabledComponentsGetNoFrames) {
   World world;
   Node& root = world.CreateNode("root");
