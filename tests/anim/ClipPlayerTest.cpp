@@ -254,7 +254,8 @@ TEST_F(ClipPlayerTest, TurnsFollowTheEulerAnglesOfTheirKeysFrameByFrame) {
 
 // A loop with several keys goes round and round: each round finds its keys from the start again.
 TEST_F(ClipPlayerTest, ALoopOfSeveralKeysPassesEachOfThemEveryRound) {
-  player->clips.push_back(Clip("Steps", 1.0f, {{0, {0, 0, 0}}, {0.25f, {1, 0, 0}}, {0.5f, {1, 1, 0}}, {1, {0, 0, 0}}}, true));
+  player->clips.push_back(
+      Clip("Steps", 1.0f, {{0, {0, 0, 0}}, {0.25f, {1, 0, 0}}, {0.5f, {1, 1, 0}}, {1, {0, 0, 0}}}, true));
   player->Play("Steps");
   struct Case {
     int frames;  // from the start
