@@ -13,17 +13,9 @@ namespace {
 // Game time is a sum of float frame steps; a clip of 0.5 s ends after 30 frames of 1/60 s.
 constexpr float kTimeTolerance = 1e-5f;
 
-glm::vec3 Sample(const std::vector<Vec3Key>& keys, float time) {
-  if (time <= keys.front().time) return keys.front().value;
-  for (std::size_t i = 1; i < keys.size(); ++i) {
-    const Vec3Key& b = keys[i];
-    if (time >= b.time) continue;
-    const Vec3Key& a = keys[i - 1];
-    const float span = b.time - a.time;
-    const float t = span > 0.0f ? (time - a.time) / span : 1.0f;
-    return a.value + (b.value - a.value) * t;
-  }
-  return keys.back().value;
+float SpanFraction(float from, float to, float time) {
+  const float span = to - from;
+  return span > 0.0f ? (time - from) / span : 1.0f;
 }
 
 std::string CheckKeys(const std::vector<Vec3Key>& keys, float length, const std::string& where) {
@@ -82,11 +74,12 @@ int ClipPlayer::Find(std::string_view name) const {
 void ClipPlayer::Play(std::string_view name) {
   const int clip = Find(name);
   if (clip < 0) return;
+  BakeClips();
   float time = 0.0f;
   for (const State& s : states_)
     if (s.clip == clip && !s.queued) time = s.time;
   states_.clear();
-  states_.push_back(State{.clip = clip, .time = time});
+  states_.push_back(State{.clip = clip, .tracks = baked_[static_cast<std::size_t>(clip)], .time = time});
   PauseWhenIdle();
   ApplyPose();
 }
@@ -94,7 +87,12 @@ void ClipPlayer::Play(std::string_view name) {
 void ClipPlayer::PlayQueued(std::string_view name, float fadeLength) {
   const int clip = Find(name);
   if (clip < 0) return;
-  states_.push_back(State{.clip = clip, .weight = 0.0f, .fadeLength = std::max(fadeLength, 0.0f), .queued = true});
+  BakeClips();
+  states_.push_back(State{.clip = clip,
+                          .tracks = baked_[static_cast<std::size_t>(clip)],
+                          .weight = 0.0f,
+                          .fadeLength = std::max(fadeLength, 0.0f),
+                          .queued = true});
   PauseWhenIdle();
   StartQueued();
 }
@@ -179,25 +177,94 @@ void ClipPlayer::OnFrame() {
   StartQueued();
 }
 
+void ClipPlayer::BakeClips() {
+  for (std::size_t c = baked_.size(); c < clips.size(); ++c) {
+    const AnimationClip& clip = clips[c];
+    baked_.push_back(ClipTracks{.position = BakeTrack(clip.positionKeys, false),
+                                .rotation = BakeTrack(clip.rotationKeys, true),
+                                .scale = BakeTrack(clip.scaleKeys, false)});
+  }
+}
+
+ClipPlayer::Track ClipPlayer::BakeTrack(const std::vector<Vec3Key>& keys, bool rotation) {
+  const Track track{.first = static_cast<std::uint32_t>(keys_.size()),
+                    .count = static_cast<std::uint32_t>(keys.size())};
+  for (std::size_t k = 0; k < keys.size(); ++k) {
+    Key& baked = keys_.emplace_back(Key{.time = keys[k].time, .value = keys[k].value});
+    if (!rotation) continue;
+    baked.pose = EulerToQuat(keys[k].value);
+    if (k + 1 == keys.size()) break;
+    const glm::vec3 change = keys[k + 1].value - keys[k].value;
+    const int changed = (change.x != 0.0f) + (change.y != 0.0f) + (change.z != 0.0f);
+    if (changed > 1) {
+      baked.oneAxis = false;
+      continue;
+    }
+    if (changed == 0) continue;
+    const int axis = change.x != 0.0f ? 0 : change.y != 0.0f ? 1 : 2;
+    // A turn of half a turn more multiplies that axis's factor of the pose by the axis itself.
+    glm::vec3 halfTurnOn = keys[k].value;
+    halfTurnOn[axis] += 180.0f;
+    baked.turned = EulerToQuat(halfTurnOn);
+    baked.halfTurn = 0.5f * glm::radians(change[axis]);
+  }
+  return track;
+}
+
+// The search starts from the cursor, the end found last, unless time has gone back before it.
+std::uint32_t ClipPlayer::FindSpanEnd(Track track, float time, std::uint32_t& cursor) const {
+  const Key* keys = &keys_[track.first];
+  if (time <= keys[0].time) return 0;
+  std::uint32_t end = cursor;
+  if (end < 1 || end > track.count || time < keys[end - 1].time) end = 1;
+  while (end < track.count && time >= keys[end].time) ++end;
+  cursor = end;
+  return end;
+}
+
+glm::vec3 ClipPlayer::Sample(Track track, float time, std::uint32_t& cursor) const {
+  const std::uint32_t end = FindSpanEnd(track, time, cursor);
+  const Key* keys = &keys_[track.first];
+  if (end == 0) return keys[0].value;
+  if (end == track.count) return keys[end - 1].value;
+  const Key& a = keys[end - 1];
+  const Key& b = keys[end];
+  return a.value + (b.value - a.value) * SpanFraction(a.time, b.time, time);
+}
+
+glm::quat ClipPlayer::SampleRotation(Track track, float time, std::uint32_t& cursor) const {
+  const std::uint32_t end = FindSpanEnd(track, time, cursor);
+  const Key* keys = &keys_[track.first];
+  if (end == 0) return keys[0].pose;
+  if (end == track.count) return keys[end - 1].pose;
+  const Key& from = keys[end - 1];
+  const Key& to = keys[end];
+  const float fraction = SpanFraction(from.time, to.time, time);
+  if (!from.oneAxis) return EulerToQuat(from.value + (to.value - from.value) * fraction);
+  if (from.halfTurn == 0.0f) return from.pose;
+  const float angle = fraction * from.halfTurn;
+  return std::cos(angle) * from.pose + std::sin(angle) * from.turned;
+}
+
 void ClipPlayer::ApplyPose() {
   glm::vec3 position(0.0f), scale(0.0f);
   glm::quat rotation(1.0f, 0.0f, 0.0f, 0.0f);
   float positionWeight = 0.0f, rotationWeight = 0.0f, scaleWeight = 0.0f;
-  for (const State& s : states_) {
+  for (State& s : states_) {
     if (s.queued || s.weight <= 0.0f) continue;
-    const AnimationClip& clip = clips[static_cast<std::size_t>(s.clip)];
-    const float time = std::min(s.time, clip.length);
+    const ClipTracks& tracks = s.tracks;
+    const float time = std::min(s.time, clips[static_cast<std::size_t>(s.clip)].length);
     const float w = s.weight;
-    if (!clip.positionKeys.empty()) {
-      position += w * Sample(clip.positionKeys, time);
+    if (tracks.position.count > 0) {
+      position += w * Sample(tracks.position, time, s.cursors.position);
       positionWeight += w;
     }
-    if (!clip.scaleKeys.empty()) {
-      scale += w * Sample(clip.scaleKeys, time);
+    if (tracks.scale.count > 0) {
+      scale += w * Sample(tracks.scale, time, s.cursors.scale);
       scaleWeight += w;
     }
-    if (!clip.rotationKeys.empty()) {
-      const glm::quat q = EulerToQuat(Sample(clip.rotationKeys, time));
+    if (tracks.rotation.count > 0) {
+      const glm::quat q = SampleRotation(tracks.rotation, time, s.cursors.rotation);
       rotation = rotationWeight == 0.0f ? q : Slerp(rotation, q, w / (rotationWeight + w));
       rotationWeight += w;
     }

@@ -3,6 +3,7 @@
 #include <glm/gtc/quaternion.hpp>
 #include <glm/vec3.hpp>
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -45,7 +46,8 @@ struct AnimationClip {
 
 // Plays designed clips on a target node (its own node unless `target` is set), in game time: the
 // game speed scales clips too. A clip that does not loop plays once, leaves the target at its last
-// pose and stops.
+// pose and stops. The keys of a clip are read once, when the player first plays: clips may be
+// added later, and a clip's length and loop may change, but not its keys.
 class ClipPlayer final : public Component {
 public:
   static constexpr const char* kTypeName = "ClipPlayer";
@@ -76,24 +78,59 @@ public:
   std::string playOnEnable;
 
 private:
+  // A key made ready to play. A rotation key also holds its quaternion, and how the span from it
+  // to the next key turns: where one angle changes, about that one axis, so that at a fraction f
+  // of the span the pose is cos(f * halfTurn) * pose + sin(f * halfTurn) * turned, a sine and a
+  // cosine a frame in place of three of each.
+  struct Key {
+    float time;
+    glm::vec3 value;
+    glm::quat pose{1.0f, 0.0f, 0.0f, 0.0f};
+    glm::quat turned{1.0f, 0.0f, 0.0f, 0.0f};  // the pose turned half a turn further about the span's axis
+    float halfTurn = 0.0f;  // radians
+    bool oneAxis = true;  // false: more than one angle changes, so the span blends Euler angles
+  };
+  struct Track {
+    std::uint32_t first = 0, count = 0;  // in keys_
+  };
+  // Where a clip's keys are, kept with each clip that plays.
+  struct ClipTracks {
+    Track position, rotation, scale;
+  };
+  // The key that ends the span of each channel found last: clips go forward in time, so the next
+  // frame mostly finds it there or at the next key.
+  struct Cursors {
+    std::uint32_t position = 1, rotation = 1, scale = 1;
+  };
   struct State {
     int clip;
+    ClipTracks tracks;
     float time = 0.0f;
     float weight = 1.0f;
     float fadeRate = 0.0f;  // weight per second: rising while it fades in, falling while it fades out
     float fadeLength = 0.0f;  // for a queued clip: the blend it starts with
     bool queued = false;
+    Cursors cursors{};
   };
 
   static std::string CheckData(const ClipPlayer& player);
   int Find(std::string_view name) const;
   void StartQueued();
   void ApplyPose();
+  // Makes the clips not seen yet ready to play.
+  void BakeClips();
+  Track BakeTrack(const std::vector<Vec3Key>& keys, bool rotation);
+  glm::vec3 Sample(Track track, float time, std::uint32_t& cursor) const;
+  glm::quat SampleRotation(Track track, float time, std::uint32_t& cursor) const;
+  // Where the span holding `time` ends among the track's keys: 0 before the first, count after the last.
+  std::uint32_t FindSpanEnd(Track track, float time, std::uint32_t& cursor) const;
   // With no clip to play it needs no frame calls until the next one.
   void PauseWhenIdle() { PauseFrameCalls(states_.empty()); }
   Node& Target() const { return target ? *target : GetNode(); }
 
   std::vector<State> states_;  // playing ones first, then the queue in order
+  std::vector<ClipTracks> baked_;  // per clip
+  std::vector<Key> keys_;  // every clip's keys, track after track
 };
 
 }  // namespace airport

@@ -2,7 +2,6 @@
 #include "platform/core/Node.h"
 
 #include <glm/gtc/matrix_inverse.hpp>
-#include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtx/euler_angles.hpp>
 
 #include <algorithm>
@@ -92,31 +91,43 @@ void Node::MarkWorldDirty() {
   for (Node* child : children_) child->MarkWorldDirty();
 }
 
+// Every world matrix is affine (its last row 0 0 0 1), so the products below leave out what
+// multiplies by those zeros and ones: the same numbers as translate * rotate * scale and the full
+// parent product, at a third of the work.
 void Node::UpdateWorld() const {
   if (!worldDirty_) return;
-  glm::mat4 local = glm::translate(glm::mat4(1.0f), localPosition_) * glm::mat4_cast(localRotation_);
-  local = glm::scale(local, localScale_);
+  const glm::mat3 turn = glm::mat3_cast(localRotation_);
+  const glm::vec3 axes[3] = {turn[0] * localScale_.x, turn[1] * localScale_.y, turn[2] * localScale_.z};
   if (parent_) {
-    localToWorld_ = parent_->LocalToWorld() * local;
+    const glm::mat4& p = parent_->LocalToWorld();
+    for (int i = 0; i < 3; ++i) localToWorld_[i] = p[0] * axes[i].x + p[1] * axes[i].y + p[2] * axes[i].z;
+    localToWorld_[3] = p[0] * localPosition_.x + p[1] * localPosition_.y + p[2] * localPosition_.z + p[3];
     worldRotation_ = glm::normalize(parent_->worldRotation_ * localRotation_);
   } else {
-    localToWorld_ = local;
+    for (int i = 0; i < 3; ++i) localToWorld_[i] = glm::vec4(axes[i], 0.0f);
+    localToWorld_[3] = glm::vec4(localPosition_, 1.0f);
     worldRotation_ = localRotation_;
   }
   worldDirty_ = false;
 }
 
+// A value set again unchanged (a clip's held pose, a follower at rest) moves nothing: the world
+// transform and what is worked out from it stay valid.
 void Node::SetLocalPosition(const glm::vec3& p) {
+  if (p == localPosition_) return;
   localPosition_ = p;
   MarkWorldDirty();
 }
 
 void Node::SetLocalRotation(const glm::quat& r) {
-  localRotation_ = glm::normalize(r);
+  const glm::quat normalized = glm::normalize(r);
+  if (normalized == localRotation_) return;
+  localRotation_ = normalized;
   MarkWorldDirty();
 }
 
 void Node::SetLocalScale(const glm::vec3& s) {
+  if (s == localScale_) return;
   localScale_ = s;
   MarkWorldDirty();
 }

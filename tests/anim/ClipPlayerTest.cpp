@@ -1,6 +1,7 @@
 // Clip players in frames of 1/60 s: playing, ending, queueing with a blend, and moving a target.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 
 #include "platform/anim/AnimTypes.h"
@@ -204,6 +205,86 @@ TEST_F(ClipPlayerTest, RotationAndScaleKeysTurnAndGrowTheTarget) {
   Frames(30);
   EXPECT_NEAR(target->LocalEulerAngles().y, 45.0f, 0.5f);
   EXPECT_NEAR(target->LocalScale().x, 2.0f, 1e-4f);  // held after its last key
+}
+
+// The designed turns, frame by frame over more than a round, against Euler angles interpolated in
+// a straight line between keys: a leg's swing, a head looking round, a pump (one angle fixed, one
+// moving), a blade's whole turn in one span, a span that changes two angles at once, and a hold
+// after the last key.
+TEST_F(ClipPlayerTest, TurnsFollowTheEulerAnglesOfTheirKeysFrameByFrame) {
+  struct Case {
+    const char* name;
+    float length;
+    bool loop;
+    std::vector<Vec3Key> keys;
+  };
+  const Case cases[] = {
+      {"swing", 0.6f, true, {{0, {0, 0, 0}}, {0.15f, {30, 0, 0}}, {0.45f, {-30, 0, 0}}, {0.6f, {0, 0, 0}}}},
+      {"look", 4.0f, true, {{0, {0, 0, 0}}, {1, {0, 25, 0}}, {2, {0, 0, 0}}, {3, {0, -25, 0}}, {4, {0, 0, 0}}}},
+      {"pump", 1.2f, true, {{0, {0, -30, 12}}, {0.4f, {0, -30, 20}}, {0.8f, {0, -30, 4}}, {1.2f, {0, -30, 12}}}},
+      {"blade", 0.2f, true, {{0, {0, 0, 0}}, {0.2f, {0, 0, 360}}}},
+      {"mop", 0.8f, true, {{0, {35, -25, 0}}, {0.4f, {35, 25, 0}}, {0.8f, {35, -25, 0}}}},
+      {"two angles", 1.0f, false, {{0.1f, {10, 200, 30}}, {0.5f, {-75, 125, -340}}, {0.6f, {-75, 125, -340}}}},
+  };
+  for (const Case& c : cases) {
+    AnimationClip clip = Clip(c.name, c.length, {}, c.loop);
+    clip.rotationKeys = c.keys;
+    player->clips.push_back(clip);
+    player->Play(c.name);
+    float time = 0.0f;  // the clip's own clock: frame steps added up, a loop going round
+    for (int frame = 0; frame < 300 && player->IsPlaying(c.name); ++frame) {
+      const std::vector<Vec3Key>& k = c.keys;
+      glm::vec3 angles = time <= k.front().time ? k.front().value : k.back().value;
+      for (std::size_t i = 1; i < k.size(); ++i)
+        if (time >= k[i - 1].time && time < k[i].time) {
+          const float f = (time - k[i - 1].time) / (k[i].time - k[i - 1].time);
+          angles = k[i - 1].value + (k[i].value - k[i - 1].value) * f;
+          break;
+        }
+      const glm::quat expected = glm::normalize(EulerToQuat(angles));
+      const glm::quat shown = target->LocalRotation();
+      for (int axis = 0; axis < 4; ++axis)
+        ASSERT_NEAR(shown[axis], expected[axis], 2e-6f) << c.name << " at " << time << " s";
+      Frames(1);
+      time += kFrame;
+      if (c.loop && time >= c.length) time = std::fmod(time, c.length);
+    }
+  }
+}
+
+// A loop with several keys goes round and round: each round finds its keys from the start again.
+TEST_F(ClipPlayerTest, ALoopOfSeveralKeysPassesEachOfThemEveryRound) {
+  player->clips.push_back(
+      Clip("Steps", 1.0f, {{0, {0, 0, 0}}, {0.25f, {1, 0, 0}}, {0.5f, {1, 1, 0}}, {1, {0, 0, 0}}}, true));
+  player->Play("Steps");
+  struct Case {
+    int frames;  // from the start
+    glm::vec3 position;
+  };
+  int played = 0;
+  for (const Case& c : {Case{15, {1, 0, 0}}, Case{30, {1, 1, 0}}, Case{45, {0.5f, 0.5f, 0}}, Case{75, {1, 0, 0}},
+                        Case{90, {1, 1, 0}}, Case{195, {1, 0, 0}}}) {
+    Frames(c.frames - played);
+    played = c.frames;
+    for (int axis = 0; axis < 3; ++axis)
+      EXPECT_NEAR(target->LocalPosition()[axis], c.position[axis], 1e-3f) << "after " << c.frames << " frames";
+  }
+}
+
+// A pose held after the last key is not written again, so the target's transform keeps its version.
+TEST_F(ClipPlayerTest, APoseHeldAfterTheLastKeyLeavesTheTargetUntouched) {
+  AnimationClip grow = Clip("Grow", 1.0f);
+  grow.scaleKeys = {{0, {1, 1, 1}}, {0.25f, {2, 2, 2}}};
+  grow.rotationKeys = {{0, {0, 0, 0}}, {0.25f, {0, 90, 0}}};
+  player->clips.push_back(grow);
+  player->Play("Grow");
+  Frames(20);
+  target->LocalToWorld();
+  const std::uint32_t version = target->TransformVersion();
+  Frames(30);
+  EXPECT_TRUE(player->IsPlaying("Grow"));
+  EXPECT_EQ(target->TransformVersion(), version);
+  EXPECT_EQ(target->LocalScale(), glm::vec3(2.0f));
 }
 
 // A lid or a blade that runs whenever its object is shown: from the start at each enabling.

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <glm/gtc/epsilon.hpp>
+#include <glm/gtc/matrix_transform.hpp>
 
 #include "platform/core/World.h"
 
@@ -83,6 +84,57 @@ struct Counter : Component {
   void OnFirstFrame() override { ++firstFrames; }
   void OnFrame() override { ++frames; }
 };
+
+// A world matrix is its parent's times translate * rotate * scale of its own local values.
+TEST(NodeTransform, TheWorldMatrixIsTheParentsTimesTheLocalTranslateRotateScale) {
+  World world;
+  Node& root = world.CreateNode("root");
+  Node& arm = world.CreateNode("arm", &root);
+  Node& hand = world.CreateNode("hand", &arm);
+  root.SetLocalPosition({10, -2, 3.5f});
+  root.SetLocalEulerAngles({10, 200, 30});
+  root.SetLocalScale({2, 0.5f, 1.5f});
+  arm.SetLocalPosition({0.3f, 1.7f, -4});
+  arm.SetLocalEulerAngles({-75, 125, -340});
+  hand.SetLocalPosition({1, 0, 0.25f});
+  hand.SetLocalScale({0.7f, 0.7f, 3});
+  glm::mat4 expected(1.0f);
+  for (const Node* n : {&root, &arm, &hand}) {
+    const glm::mat4 local = glm::scale(glm::translate(glm::mat4(1.0f), n->LocalPosition()) *
+                                           glm::mat4_cast(n->LocalRotation()),
+                                       n->LocalScale());
+    expected = expected * local;
+    EXPECT_EQ(n->LocalToWorld(), expected) << n->Name();
+  }
+}
+
+// Setting a local value to what it is already moves nothing, so the world transform and what is
+// worked out from it (a trigger zone's shape) are not worked out again.
+TEST(NodeTransform, AValueSetUnchangedLeavesTheTransformAsItWas) {
+  struct Case {
+    const char* name;
+    void (*set)(Node&, float);
+  };
+  const Case cases[] = {
+      {"position", [](Node& n, float v) { n.SetLocalPosition({v, 2, 3}); }},
+      {"rotation", [](Node& n, float v) { n.SetLocalEulerAngles({0, v, 0}); }},
+      {"scale", [](Node& n, float v) { n.SetLocalScale({1, 1, v}); }},
+  };
+  for (const Case& c : cases) {
+    World world;
+    Node& parent = world.CreateNode("parent");
+    Node& child = world.CreateNode("child", &parent);
+    child.SetLocalPosition({0, 0, 1});
+    c.set(parent, 30);
+    const glm::vec3 before = child.Position();
+    const std::uint32_t version = child.TransformVersion();
+    c.set(parent, 30);
+    EXPECT_EQ(child.TransformVersion(), version) << c.name;
+    c.set(parent, 40);
+    EXPECT_NE(child.TransformVersion(), version) << c.name;
+    EXPECT_NE(child.Position(), before) << c.name;
+  }
+}
 
 TEST(NodeActivity, InactiveNodesWaitForActivationAndDisabledComponentsGetNoFrames) {
   World world;
