@@ -11,7 +11,6 @@
 
 #include <nlohmann/json.hpp>
 
-#include "app/ComponentTypes.h"
 #include "app/GameSession.h"
 #include "app/Options.h"
 #include "game/frame/ResourceDataScriptable.h"
@@ -23,18 +22,10 @@
 #include "platform/store/DataFolder.h"
 #include "platform/store/Store.h"
 #include "tests/store/TempDir.h"
+#include "tests/support/GameRegistry.h"
 
 namespace airport {
 namespace {
-
-const ComponentRegistry& Registry() {
-  static const ComponentRegistry registry = [] {
-    ComponentRegistry types;
-    RegisterComponentTypes(types);
-    return types;
-  }();
-  return registry;
-}
 
 // A headless run of the shipped game from the loading scene, with a save folder of its own.
 Options LoadingRun(const std::filesystem::path& saves) {
@@ -63,7 +54,7 @@ TEST(LoadingSession, TheCountersLoadOnceBeforeTheLoadingSceneAndAreTheGameScenes
   testing::TempDir temp;
   Options options = LoadingRun(temp.Path());
   options.stores.push_back({"Cash_Main", StoreValue{321.0f}});
-  GameSession session(options, Registry());
+  GameSession session(options, testing::GameRegistry());
   ASSERT_EQ(session.Start(), "");
   World& world = session.GetWorld();
   ASSERT_NE(world.FindByPath("Loading"), nullptr);
@@ -88,7 +79,7 @@ TEST(LoadingSession, AHeadlessRunReachesTheGameSceneAtTheSameFrameEveryTime) {
   for (int run = 0; run < 3; ++run) {
     testing::TempDir temp;
     const Options options = LoadingRun(temp.Path());
-    GameSession session(options, Registry());
+    GameSession session(options, testing::GameRegistry());
     ASSERT_EQ(session.Start(), "");
     ASSERT_EQ(session.RunFrame(), "");  // the loader asks for the game scene
     if (run == 1) std::this_thread::sleep_for(std::chrono::milliseconds(50));  // its worker well ahead of the frames
@@ -105,7 +96,7 @@ TEST(LoadingSession, TheAutopilotPlaysOnceTheGameSceneHasCome) {
   Options options = LoadingRun(temp.Path());
   options.autopilot = true;
   options.seconds = 60.0;
-  GameSession session(options, Registry());
+  GameSession session(options, testing::GameRegistry());
   ASSERT_EQ(session.Start(), "");
   while (!session.Done()) ASSERT_EQ(session.RunFrame(), "");
   const nlohmann::json summary = nlohmann::json::parse(session.SummaryLine(1.0));
@@ -131,7 +122,7 @@ TEST(LoadingSession, AGameSceneThatFailsItsChecksStopsTheRunInOneLineAndLeavesTh
     ASSERT_TRUE(progress.Flush());
   }
 
-  const ComponentRegistry& registry = Registry();
+  const ComponentRegistry& registry = testing::GameRegistry();
   World scratch;
   const std::string refusal = LoadScene(scratch, registry, kBrokenGame, broken.string()).error;
   ASSERT_NE(refusal, "") << "the game scene must be one that its checks refuse";

@@ -13,7 +13,6 @@
 #include <string>
 #include <vector>
 
-#include "app/ComponentTypes.h"
 #include "app/GameSession.h"
 #include "app/Options.h"
 #include "app/SceneSearch.h"
@@ -53,6 +52,7 @@
 #include "tests/airport/QueuedPassenger.h"
 #include "tests/store/TempDir.h"
 #include "tests/support/AllocationCounter.h"
+#include "tests/support/GameRegistry.h"
 
 namespace airport {
 namespace {
@@ -66,15 +66,6 @@ using Json = nlohmann::json;
 const fs::path kHall = fs::path(AIRPORT_AUTOPILOT_FIXTURES) / "hall.json";
 const fs::path kFloorOnly = fs::path(AIRPORT_AUTOPILOT_FIXTURES) / "floor_only.json";
 const fs::path kShippedScene = Options{}.scene;
-
-const ComponentRegistry& Registry() {
-  static const ComponentRegistry registry = [] {
-    ComponentRegistry types;
-    RegisterComponentTypes(types);
-    return types;
-  }();
-  return registry;
-}
 
 Options RunOptions(const fs::path& scene, const fs::path& saveDir, std::uint32_t seed, bool autopilot,
                    std::vector<StoreSeed> stores) {
@@ -102,7 +93,8 @@ public:
   // `stores` is the saved progress the run starts from.
   explicit HeadlessRun(const fs::path& scene, std::uint32_t seed = 1, bool autopilot = false,
                        std::vector<StoreSeed> stores = {})
-      : options_(RunOptions(scene, save_.Path(), seed, autopilot, std::move(stores))), session_(options_, Registry()) {
+      : options_(RunOptions(scene, save_.Path(), seed, autopilot, std::move(stores))),
+        session_(options_, testing::GameRegistry()) {
     EXPECT_EQ(session_.Start(), "");
   }
   ~HeadlessRun() {

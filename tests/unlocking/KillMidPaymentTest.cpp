@@ -13,7 +13,6 @@
 #include <optional>
 #include <thread>
 
-#include "app/ComponentTypes.h"
 #include "app/GameSession.h"
 #include "app/Options.h"
 #include "game/frame/ResourceDataScriptable.h"
@@ -21,6 +20,7 @@
 #include "game/unlocking/PlaceUnlocker.h"
 #include "platform/store/DataFolder.h"
 #include "tests/store/TempDir.h"
+#include "tests/support/GameRegistry.h"
 
 namespace airport {
 namespace {
@@ -31,15 +31,6 @@ using namespace std::chrono_literals;
 constexpr float kPrice = 1000000.0f;  // paid 1 at a step, a step every few frames: never done here
 constexpr float kCash = 2000000.0f;
 const fs::path kScene = fs::path(AIRPORT_UNLOCKING_FIXTURES) / "spot.json";
-
-const ComponentRegistry& Registry() {
-  static const ComponentRegistry registry = [] {
-    ComponentRegistry types;
-    RegisterComponentTypes(types);
-    return types;
-  }();
-  return registry;
-}
 
 Options RunOptions(const fs::path& save, bool firstRun) {
   Options options;
@@ -72,7 +63,7 @@ pid_t StartPaying(const fs::path& save, bool firstRun) {
   const pid_t pid = fork();
   if (pid != 0) return pid;
   const Options options = RunOptions(save, firstRun);
-  GameSession session(options, Registry());
+  GameSession session(options, testing::GameRegistry());
   if (!session.Start().empty()) _exit(2);
   while (session.RunFrame().empty()) {
   }
@@ -100,7 +91,7 @@ TEST(KillMidPayment, TheNextRunReadsWholeStepsPaidFromTheCounterAndTheSpotStillL
     ASSERT_TRUE(WIFSIGNALED(status)) << "the child was still paying when it was killed";
 
     Options options = RunOptions(save, false);
-    GameSession reopened(options, Registry());
+    GameSession reopened(options, testing::GameRegistry());
     ASSERT_EQ(reopened.Start(), "");
     World& world = reopened.GetWorld();
     const float price = world.FindByPath("Spot")->GetComponent<PlaceUnlocker>()->CurrentUnlockingPrice();
