@@ -50,7 +50,10 @@ float Sunlit() {
   return texture(uShadow, p);
 }
 void main() {
-  fragColour = vec4(vColour.rgb * min(vShade.x + vShade.y * Sunlit(), 1.05), vColour.a);
+  // Faces turned from the sun get nothing from it: no shadow to look up.
+  float light = vShade.x;
+  if (vShade.y > 0.0) light += vShade.y * Sunlit();
+  fragColour = vec4(vColour.rgb * min(light, 1.05), vColour.a);
 }
 )";
 

@@ -126,6 +126,19 @@ TEST_F(RendererTest, ShapesAppearWhereTheCameraSaysInTheirColours) {
   EXPECT_LT(Brightness(beyond), Brightness(floor) * 0.5f) << "the ground around the building is darker";
 }
 
+// Sides of the box seen from ahead and to the right: the one towards the camera takes the sun,
+// the right one is turned from it and shows the sky light alone, half the designed colour.
+TEST_F(RendererTest, ASideTurnedFromTheSunShowsTheSkyLightAlone) {
+  camNode.SetPosition({5, 4, -5});
+  camNode.SetRotation(LookRotation(glm::vec3(0, 0.5f, 0) - camNode.Position()));
+  Draw();
+  const glm::vec4 sunlit = AtWorld({0.1f, 0.5f, -0.5f});
+  const glm::vec4 turnedAway = AtWorld({0.5f, 0.5f, -0.1f});
+  ExpectHue(turnedAway, kRed, 0.05f, "side turned from the sun");
+  EXPECT_NEAR(turnedAway.r, 0.5f * kRed.r, 0.03f) << "sky light only";
+  EXPECT_GT(sunlit.r, turnedAway.r + 0.1f) << "the side towards the sun is lighter";
+}
+
 TEST_F(RendererTest, EveryKindOfShapeShowsBigAndSmall) {
   // Small ones are drawn with coarser meshes than big ones: each of those must be there too.
   const Color blue{0.1f, 0.3f, 0.9f, 1};
