@@ -80,6 +80,7 @@ GameSession::GameSession(const Options& options, const ComponentRegistry& regist
     : options_(options), registry_(registry) {
   WorldSettings settings;
   settings.seed = options.seed;
+  settings.drawn = !options.headless;
   world_ = std::make_unique<World>(settings);
   lines_.emplace(stdout, *world_);
   if (options.trace) {

@@ -33,6 +33,7 @@ void ClipPlayer::Describe(TypeBuilder<ClipPlayer>& t) {
   t.Field<&ClipPlayer::clips>("clips");
   t.Field<&ClipPlayer::target>("target");
   t.Field<&ClipPlayer::playOnEnable>("playOnEnable");
+  t.Field<&ClipPlayer::cullWhenNotDrawn>("cullWhenNotDrawn");
   t.Operation<&ClipPlayer::Play>("Play");
   t.Operation<static_cast<void (ClipPlayer::*)()>(&ClipPlayer::Stop)>("Stop");
   t.Check(&ClipPlayer::CheckData);
@@ -93,8 +94,8 @@ void ClipPlayer::PlayQueued(std::string_view name, float fadeLength) {
                           .weight = 0.0f,
                           .fadeLength = std::max(fadeLength, 0.0f),
                           .queued = true});
-  PauseWhenIdle();
   StartQueued();
+  PauseWhenIdle();
 }
 
 void ClipPlayer::Stop() {
@@ -105,8 +106,8 @@ void ClipPlayer::Stop() {
 void ClipPlayer::Stop(std::string_view name) {
   const int clip = Find(name);
   std::erase_if(states_, [clip](const State& s) { return s.clip == clip && !s.queued; });
-  PauseWhenIdle();
   StartQueued();
+  PauseWhenIdle();
 }
 
 bool ClipPlayer::IsPlaying(std::string_view name) const {
@@ -173,8 +174,8 @@ void ClipPlayer::OnFrame() {
     const bool fadedOut = s.fadeRate < 0.0f && s.weight <= 0.0f;
     return ended || fadedOut;
   });
-  PauseWhenIdle();
   StartQueued();
+  PauseWhenIdle();
 }
 
 void ClipPlayer::BakeClips() {
@@ -246,7 +247,19 @@ glm::quat ClipPlayer::SampleRotation(Track track, float time, std::uint32_t& cur
   return std::cos(angle) * from.pose + std::sin(angle) * from.turned;
 }
 
+bool ClipPlayer::Culled() const { return cullWhenNotDrawn && !GetWorld().IsDrawn(); }
+
+bool ClipPlayer::NeedsFrames() const {
+  if (states_.empty()) return false;
+  if (!Culled()) return true;
+  // What is queued behind a loop never starts; a clip that ends or fades changes what plays.
+  for (const State& s : states_)
+    if (!s.queued && (!clips[static_cast<std::size_t>(s.clip)].loop || s.fadeRate != 0.0f)) return true;
+  return false;
+}
+
 void ClipPlayer::ApplyPose() {
+  if (Culled()) return;
   glm::vec3 position(0.0f), scale(0.0f);
   glm::quat rotation(1.0f, 0.0f, 0.0f, 0.0f);
   float positionWeight = 0.0f, rotationWeight = 0.0f, scaleWeight = 0.0f;

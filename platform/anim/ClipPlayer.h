@@ -76,6 +76,9 @@ public:
   // A clip that plays from its start whenever the player becomes active and enabled (a lid, a
   // blade, a bounce that runs while its object is shown); empty: none.
   std::string playOnEnable;
+  // Only the look depends on this player's poses (a walker's limbs): in a world that nothing
+  // draws, its clips keep their time, end and hand over as ever, but the target is not moved.
+  bool cullWhenNotDrawn = false;
 
 private:
   // A key made ready to play. A rotation key also holds its quaternion, and how the span from it
@@ -124,8 +127,11 @@ private:
   glm::quat SampleRotation(Track track, float time, std::uint32_t& cursor) const;
   // Where the span holding `time` ends among the track's keys: 0 before the first, count after the last.
   std::uint32_t FindSpanEnd(Track track, float time, std::uint32_t& cursor) const;
-  // With no clip to play it needs no frame calls until the next one.
-  void PauseWhenIdle() { PauseFrameCalls(states_.empty()); }
+  // With no clip to play it needs no frame calls until the next one; nor does a culled player
+  // whose clips all loop, since nothing can tell where a loop it does not show has got to.
+  void PauseWhenIdle() { PauseFrameCalls(!NeedsFrames()); }
+  bool NeedsFrames() const;
+  bool Culled() const;
   Node& Target() const { return target ? *target : GetNode(); }
 
   std::vector<State> states_;  // playing ones first, then the queue in order

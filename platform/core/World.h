@@ -95,6 +95,8 @@ struct WorldSettings {
   // instead of leaving the bodies and zones behind. 16 covers game speed x5 at 20 frames a second.
   int maxPhysicsStepsPerFrame = 16;
   std::uint32_t seed = 1;
+  // False where nothing ever draws this world (a headless run): what only shows may be skipped.
+  bool drawn = true;
 };
 
 // The running scene: its nodes, the frame loop, time, routines and the platform's services.
@@ -142,6 +144,7 @@ public:
   float TimeScale() const { return timeScale_; }
   void SetTimeScale(float scale) { timeScale_ = scale < 0.0f ? 0.0f : scale; }
   float FixedStep() const { return settings_.fixedStep; }
+  bool IsDrawn() const { return settings_.drawn; }
   std::uint64_t FrameCount() const { return frame_; }
   std::uint64_t PhysicsStepCount() const { return physicsSteps_; }
   // Changes whenever a node changes parent or gains a component, and when destroyed nodes are

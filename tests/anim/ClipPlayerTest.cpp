@@ -304,6 +304,35 @@ TEST_F(ClipPlayerTest, APlayOnEnableClipStartsOverEachTimeThePlayerIsEnabled) {
   EXPECT_FALSE(player->IsPlaying());
 }
 
+// A walker's limbs only dress the look. Where nothing draws the world (a headless run) such a
+// player leaves its target alone and rests while it plays nothing but loops; clips that end still
+// end on time and hand over to what was queued. Where the world is drawn it plays as any other.
+TEST(CulledClipPlayer, KeepsItsClipsTimedButPosesOnlyWhereTheWorldIsDrawn) {
+  for (const bool drawn : {false, true}) {
+    WorldSettings settings;
+    settings.drawn = drawn;
+    World world(settings);
+    Node& limb = world.CreateNode("Leg");
+    auto& player = limb.AddComponent<ClipPlayer>();
+    player.cullWhenNotDrawn = true;
+    player.clips.push_back(Clip("Step", 0.5f, {{0, {0, 0, 0}}, {0.5f, {1, 0, 0}}}));
+    player.clips.push_back(Clip("Walk", 1.0f, {{0, {0, 0, 0}}, {1, {0, 2, 0}}}, true));
+    world.Spawn(limb);
+    world.RunFrame(kFrame);
+    player.Play("Step");
+    player.PlayQueued("Walk", 0.0f);
+    for (int i = 0; i < 29; ++i) world.RunFrame(kFrame);
+    EXPECT_TRUE(player.IsPlaying("Step")) << drawn;
+    EXPECT_FALSE(player.FrameCallsPaused()) << drawn;  // the step is still to end
+    world.RunFrame(kFrame);
+    EXPECT_TRUE(player.IsPlaying("Walk")) << drawn;
+    EXPECT_FALSE(player.IsPlaying("Step")) << drawn;
+    for (int i = 0; i < 30; ++i) world.RunFrame(kFrame);
+    EXPECT_EQ(player.FrameCallsPaused(), !drawn);
+    EXPECT_NEAR(limb.LocalPosition().y, drawn ? 1.0f : 0.0f, 0.05f) << drawn;
+  }
+}
+
 TEST(ClipData, ClipsThatCannotPlayAreRefusedNamingTheField) {
   ComponentRegistry registry;
   RegisterAnimTypes(registry);
