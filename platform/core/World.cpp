@@ -1,5 +1,8 @@
 #include "platform/core/World.h"
 
+#include <bit>
+#include <cstring>
+
 #include <algorithm>
 
 namespace airport {
@@ -132,7 +135,8 @@ void World::Register(Component& c) {
   if (callbacks & Component::kFrame) {
     c.frameIndex_ = static_cast<std::uint32_t>(frameList_.size());
     frameList_.push_back(&c);
-    frameCallWanted_.push_back(WantsFrameCalls(c));
+    frameCallWanted_.resize(FlagWords(frameList_.size()) * kFlagsPerWord);
+    frameCallWanted_[c.frameIndex_] = WantsFrameCalls(c);
   }
   if (callbacks & Component::kLateFrame) lateList_.push_back(&c);
 }
@@ -174,7 +178,8 @@ void World::DropDeadFrameCalls() {
     ++kept;
   }
   frameList_.resize(kept);
-  frameCallWanted_.resize(kept);
+  frameCallWanted_.resize(kept);  // and cleared up to the end of its last word
+  frameCallWanted_.resize(FlagWords(kept) * kFlagsPerWord);
 }
 
 void World::QueueFirstFrame(Component& c) {
@@ -346,10 +351,16 @@ void World::RunFrame(float unscaledDelta) {
   RunFirstFrames();                                                // 2.
   RunPhysicsSteps();                                               // 3.
 
-  for (std::size_t i = 0, n = frameList_.size(); i < n; ++i) {  // 4.
-    if (!frameCallWanted_[i]) continue;
-    Component* c = frameList_[i];
-    if (c->IsActiveAndEnabled()) c->OnFrame();  // a node destroyed this frame is still listed
+  // 4. Most listed components rest (idle clips, paused effects): their flags are read eight at a
+  // time. A call may change what the later ones want, so the word is read again after each.
+  for (std::size_t word = 0, words = FlagWords(frameList_.size()); word < words; ++word) {
+    const std::size_t first = word * kFlagsPerWord;
+    for (std::uint64_t pending = FlagWord(first); pending != 0;) {
+      const unsigned flag = static_cast<unsigned>(std::countr_zero(pending)) / 8;
+      Component* c = frameList_[first + flag];
+      if (c->IsActiveAndEnabled()) c->OnFrame();  // a node destroyed this frame is still listed
+      pending = flag + 1 == kFlagsPerWord ? 0 : FlagWord(first) & (~std::uint64_t{0} << (8 * (flag + 1)));
+    }
   }
   for (const SystemEntry& e : systems_) e.system->OnFrameUpdate();
 
@@ -365,6 +376,13 @@ void World::RunFrame(float unscaledDelta) {
   if (!destroyed_.empty()) RemoveDestroyed();                // 9.
   for (const SystemEntry& e : systems_) e.system->OnFrameEnd();  // 10.
   inFrame_ = false;
+}
+
+std::uint64_t World::FlagWord(std::size_t first) const {
+  static_assert(std::endian::native == std::endian::little, "the first flag is the word's lowest byte");
+  std::uint64_t flags;
+  std::memcpy(&flags, frameCallWanted_.data() + first, sizeof flags);
+  return flags;
 }
 
 void World::RunFirstFrames() {

@@ -216,8 +216,11 @@ private:
   std::vector<Component*> firstFrames_, firstFramesScratch_;
   std::vector<Component*> physicsList_, frameList_, lateList_;
   // By frameList_ index, whether it wants its OnFrame now: the frame loop reads these bytes and
-  // touches only the components that do.
+  // touches only the components that do. They fill whole words of eight, the last padded with 0.
   std::vector<std::uint8_t> frameCallWanted_;
+  static constexpr std::size_t kFlagsPerWord = 8;
+  static std::size_t FlagWords(std::size_t flags) { return (flags + kFlagsPerWord - 1) / kFlagsPerWord; }
+  std::uint64_t FlagWord(std::size_t first) const;  // the eight flags from `first`, the first lowest
   bool anyDead_ = false;
 
   struct SystemEntry {

@@ -138,6 +138,33 @@ TEST(FrameLoop, APausedComponentIsPassedByUntilItResumes) {
   EXPECT_EQ(frame(), (Lines{"A frame", "A late"}));
 }
 
+// The same across a longer list, where one call reaches a component many places further on.
+TEST(FrameLoop, ACallThatResumesOrPausesOneFarBehindItCountsInTheSameFrame) {
+  Log log;
+  World world;
+  std::vector<Pauser*> pausers;
+  for (int i = 0; i < 20; ++i) {
+    Node& node = world.CreateNode(std::to_string(i));
+    pausers.push_back(&node.AddComponent<Pauser>());
+    pausers.back()->log = &log;
+    world.Spawn(node);
+  }
+  world.RunFrame(1 / 60.f);
+  for (int i = 1; i < 20; ++i)
+    if (i != 12 && i != 19) pausers[static_cast<std::size_t>(i)]->PauseFrameCalls(true);
+  pausers[0]->other = pausers[9];
+  pausers[9]->other = pausers[12];
+  pausers[9]->pauseOther = true;
+  auto frameCalls = [&] {
+    log.lines.clear();
+    world.RunFrame(1 / 60.f);
+    std::erase_if(log.lines, [](const std::string& line) { return line.ends_with("late"); });
+    return log.lines;
+  };
+  EXPECT_EQ(frameCalls(), (std::vector<std::string>{"0 frame", "9 frame", "19 frame"}));
+  EXPECT_EQ(frameCalls(), (std::vector<std::string>{"0 frame", "9 frame", "19 frame"}));
+}
+
 struct StepCounter : Component {
   static constexpr const char* kTypeName = "StepCounter";
   int steps = 0;
