@@ -113,7 +113,6 @@ PhysicsWorld::PhysicsWorld(World& world, PhysicsSettings settings) : world_(worl
   zones_.reserve(256);
   bodyZones_.reserve(64);
   zoneCells_.reserve(256);
-  builtZones_.reserve(256);
   current_.reserve(1024);
   previous_.reserve(1024);
   exits_.reserve(256);
@@ -157,6 +156,7 @@ void PhysicsWorld::Remove(Collider& collider) {
   // The node stays known until the next step: reports still due in this one may name it.
   slots_[index].collider = nullptr;
   slots_[index].retired = true;
+  if (slots_[index].trigger) zonesChanged_ = true;
   ground_[index].look = Look::None;
   retiredSlots_.push_back(index);
 }
@@ -240,6 +240,7 @@ void PhysicsWorld::UpdateShape(std::uint32_t index) {
   slot.transformVersion = node.TransformVersion();
   slot.input = input;
   slot.centreReach = 0.0f;
+  const bool wasZone = slot.trigger;
   slot.trigger = collider.isTrigger;
   slot.root = !node.Parent();
   shape.sphere = collider.GetShape() == Collider::Shape::Sphere;
@@ -283,7 +284,13 @@ void PhysicsWorld::UpdateShape(std::uint32_t index) {
     slot.min = shape.center - extent;
     slot.max = shape.center + extent;
   }
+  const Ground was = ground_[index];
+  PlaceOnGround(index);
+  if (wasZone != slot.trigger || (slot.trigger && was != ground_[index])) zonesChanged_ = true;
+}
 
+void PhysicsWorld::PlaceOnGround(std::uint32_t index) {
+  Slot& slot = slots_[index];
   Ground& g = ground_[index];
   g.minX = slot.min.x, g.maxX = slot.max.x, g.minZ = slot.min.z, g.maxZ = slot.max.z;
   const float inverseCell = 1.0f / settings_.cellSize;
@@ -330,28 +337,10 @@ std::uint32_t PhysicsWorld::Bucket(int cellX, int cellZ) const {
   return (static_cast<std::uint32_t>(cellX) & (kRowCells - 1)) + kRowCells * (static_cast<std::uint32_t>(cellZ) & rowMask_);
 }
 
-bool PhysicsWorld::ZonesAsBuilt() const {
-  if (reach_ != builtReach_) return false;
-  std::size_t k = 0;
-  for (std::uint32_t i = 0; i < slots_.size(); ++i) {
-    if (!slots_[i].collider || !slots_[i].trigger) continue;
-    if (k == builtZones_.size() || builtZones_[k].slot != i) return false;
-    const Ground& now = ground_[i];
-    const Ground& then = builtZones_[k].ground;
-    const bool same = now.minX == then.minX && now.maxX == then.maxX && now.minZ == then.minZ &&
-                      now.maxZ == then.maxZ && now.look == then.look;
-    if (!same) return false;
-    ++k;
-  }
-  return k == builtZones_.size();
-}
-
 void PhysicsWorld::BuildZoneGrid() {
   if (ZonesAsBuilt()) return;
   builtReach_ = reach_;
-  builtZones_.clear();
-  for (std::uint32_t i = 0; i < slots_.size(); ++i)
-    if (slots_[i].collider && slots_[i].trigger) builtZones_.push_back(BuiltZone{i, ground_[i]});
+  zonesChanged_ = false;
   zones_.clear();
   zoneCells_.clear();
   oversizedZones_.clear();

@@ -92,14 +92,17 @@ private:
     float minX, maxX, minZ, maxZ;
     int cellX, cellZ;  // of its centre
     Look look;
+    bool operator==(const Ground&) const = default;
   };
 
   void MoveBodies(float step);
   void UpdateShapes();
   void UpdateShape(std::uint32_t index);
+  // Its ground bounds and how it looks for zones, from its bounds.
+  void PlaceOnGround(std::uint32_t index);
   static ShapeInput InputOf(const Collider& collider);
   void DropRetired();
-  bool ZonesAsBuilt() const;
+  bool ZonesAsBuilt() const { return !zonesChanged_ && reach_ == builtReach_; }
   void BuildZoneGrid();
   void FindOverlaps();
   // Sorts the pairs found for one collider, from `begin` of the step's list on.
@@ -144,13 +147,9 @@ private:
   std::vector<std::uint32_t> gridStart_;
   std::vector<GridEntry> gridItems_;
   std::uint32_t rowMask_ = 0;  // H - 1
-  // Every zone's slot and bounds, and the reach, at the last build: zones seldom move, and while
-  // none does the grid stands.
-  struct BuiltZone {
-    std::uint32_t slot;
-    Ground ground;
-  };
-  std::vector<BuiltZone> builtZones_;
+  // Zones seldom move: the grid stands until a zone comes, goes or changes its bounds, or the
+  // reach it was built for changes.
+  bool zonesChanged_ = true;
   float builtReach_ = -1.0f;
 
   // Overlapping pairs, sorted: the slot of the collider that looked in the high half, the zone's

@@ -130,6 +130,20 @@ TEST_F(TriggerTest, AZoneSwitchedOnAroundABodyReportsTheEnterAtTheNextStep) {
   EXPECT_EQ(Run(), (Lines{"Zone enter Ball", "Ball enter Zone"}));
 }
 
+// A zone that goes leaves the zones looked in: two solid balls that come after it, in its place,
+// are never taken for a zone and its visitor.
+TEST_F(TriggerTest, AGoneZoneLeavesNothingBehindForWhatTakesItsPlace) {
+  Node& zone = Zone("Zone");
+  Zone("Other", {-9, 0, 0});  // so that the reach of what looks for zones stays as it was
+  Ball("Far", {9, 0, 0}, 0.5f);
+  EXPECT_EQ(Run(), Lines{});
+  world.Destroy(zone);
+  EXPECT_EQ(Run(2), Lines{});
+  Ball("First", {0, 0, 0}, 0.5f);
+  Ball("Second", {0.2f, 0, 0}, 0.5f);
+  EXPECT_EQ(Run(2), Lines{});
+}
+
 // Each way of switching one side off ends the overlap without an exit; switched back on (where
 // that is possible) with the two still overlapping, it begins again with an enter.
 struct SwitchOff {
