@@ -300,7 +300,10 @@ glm::vec3 Navigation::Velocity(const NavAgent& agent) const {
 }
 
 bool Navigation::HasArrivedAwayFrom(const NavAgent& agent) const {
-  return agent.resting_ && FlatDistance(agent.GetNode().Position(), agent.target_) > kReturnDistance;
+  if (!agent.resting_) return false;
+  // Asked at every frame for everybody that stands: no root taken.
+  const glm::vec3 offset = agent.GetNode().Position() - agent.target_;
+  return offset.x * offset.x + offset.z * offset.z > kReturnDistance * kReturnDistance;
 }
 
 float Navigation::RemainingDistance(const NavAgent& agent) const {
