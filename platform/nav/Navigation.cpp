@@ -215,10 +215,10 @@ dtCrowdAgentParams Navigation::Parameters(const NavAgent& agent) const {
   p.maxAcceleration = agent.acceleration;
   p.maxSpeed = agent.closingIn_ ? agent.speed * agent.closingInShare_ : agent.speed;
   p.collisionQueryRange = LookRoundRange(settings_);
-  p.pathOptimizationRange = settings_.agentRadius * 30.0f;
   // No separation: it pushes agents off destinations that lie close together, as a line's places do.
-  // No shortcut by sight at every step (a ray cast per agent): the corners of the way are pulled
-  // tight through its polygons anyway, and the way is mended every half second.
+  // No shortcut by sight at every step (a ray cast per agent, and the only use of a path
+  // optimisation range): the corners of the way are pulled tight through its polygons anyway, and
+  // the way is mended every half second.
   p.updateFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OPTIMIZE_TOPO |
                   (agent.obstacleAvoidance && agent.company_ && !agent.closingIn_ ? DT_CROWD_OBSTACLE_AVOIDANCE : 0);
   p.obstacleAvoidanceType = 0;
