@@ -150,7 +150,7 @@ void Navigation::Rebuild() {
 
   // The crowd sorts its agents into square cells three times the radius it is given, and each
   // agent's look round reads every cell that it covers: cells as wide as the look round make that
-  // 3 x 3 cells rather than 10 x 10. (The crowd's own reach for placing agents grows with the
+  // 3 x 3 cells rather than 9 x 9. (The crowd's own reach for placing agents grows with the
   // radius too; JoinCrowd places them itself.)
   crowd_.reset(dtAllocCrowd());
   if (!crowd_ || !crowd_->init(std::max(1, settings_.maxAgents), LookRoundRange(settings_) / 3.0f, &area_->Mesh())) {
