@@ -46,6 +46,14 @@ constexpr float kClosingInRadius = 0.1f;
 constexpr float kNotNear = std::numeric_limits<float>::infinity();
 // Slower than this an agent keeps its facing rather than turning to a jitter.
 constexpr float kTurnSpeed = 0.1f;
+// How far round itself an agent looks for others and for walls, in agent radii.
+constexpr float kLookRoundRadii = 12.0f;
+// How far from where its node stands an agent is put onto the area when it joins the crowd, in
+// agent radii across and up or down.
+constexpr float kPlacementRadiiAcross = 2.0f;
+constexpr float kPlacementRadiiUpDown = 1.5f;
+
+float LookRoundRange(const NavSettings& settings) { return kLookRoundRadii * settings.agentRadius; }
 
 glm::vec3 ToVec(const float* v) { return {v[0], v[1], v[2]}; }
 
@@ -140,8 +148,12 @@ void Navigation::Rebuild() {
     return;
   }
 
+  // The crowd sorts its agents into square cells three times the radius it is given, and each
+  // agent's look round reads every cell that it covers: cells as wide as the look round make that
+  // 3 x 3 cells rather than 9 x 9. (The crowd's own reach for placing agents grows with the
+  // radius too; JoinCrowd places them itself.)
   crowd_.reset(dtAllocCrowd());
-  if (!crowd_ || !crowd_->init(std::max(1, settings_.maxAgents), settings_.agentRadius, &area_->Mesh())) {
+  if (!crowd_ || !crowd_->init(std::max(1, settings_.maxAgents), LookRoundRange(settings_) / 3.0f, &area_->Mesh())) {
     world_.Log().Write("Navigation: the crowd could not be made for " + std::to_string(settings_.maxAgents) +
                        " agents; agents stand still");
     crowd_.reset();
@@ -202,11 +214,11 @@ dtCrowdAgentParams Navigation::Parameters(const NavAgent& agent) const {
   p.height = settings_.agentHeight;
   p.maxAcceleration = agent.acceleration;
   p.maxSpeed = agent.closingIn_ ? agent.speed * agent.closingInShare_ : agent.speed;
-  p.collisionQueryRange = settings_.agentRadius * 12.0f;
-  p.pathOptimizationRange = settings_.agentRadius * 30.0f;
+  p.collisionQueryRange = LookRoundRange(settings_);
   // No separation: it pushes agents off destinations that lie close together, as a line's places do.
-  // No shortcut by sight at every step (a ray cast per agent): the corners of the way are pulled
-  // tight through its polygons anyway, and the way is mended every half second.
+  // No shortcut by sight at every step (a ray cast per agent, and the only use of a path
+  // optimisation range): the corners of the way are pulled tight through its polygons anyway, and
+  // the way is mended every half second.
   p.updateFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OPTIMIZE_TOPO |
                   (agent.obstacleAvoidance && agent.company_ && !agent.closingIn_ ? DT_CROWD_OBSTACLE_AVOIDANCE : 0);
   p.obstacleAvoidanceType = 0;
@@ -218,23 +230,28 @@ dtCrowdAgentParams Navigation::Parameters(const NavAgent& agent) const {
 void Navigation::JoinCrowd(NavAgent& agent) {
   agent.closingIn_ = false;
   agent.company_ = true;  // until the crowd has looked round it
-  const dtCrowdAgentParams params = Parameters(agent);
   const glm::vec3 position = agent.GetNode().Position();
-  const int index = crowd_->addAgent(glm::value_ptr(position), &params);
-  if (index < 0) {
-    world_.Log().Write("NavAgent on '" + agent.GetNode().Path() + "': the crowd is full (" +
-                       std::to_string(settings_.maxAgents) + " agents), so it stands still");
-    return;
-  }
-  const dtCrowdAgent* ag = crowd_->getAgent(index);
-  if (ag->state == DT_CROWDAGENT_STATE_INVALID) {
-    crowd_->removeAgent(index);
+  const float reach[3] = {kPlacementRadiiAcross * settings_.agentRadius, kPlacementRadiiUpDown * settings_.agentRadius,
+                          kPlacementRadiiAcross * settings_.agentRadius};
+  dtPolyRef ref = 0;
+  glm::vec3 placed;
+  crowd_->getNavMeshQuery()->findNearestPoly(glm::value_ptr(position), reach, crowd_->getFilter(0), &ref,
+                                             glm::value_ptr(placed));
+  if (ref == 0) {
     if (!agent.reportedOffArea_)
       world_.Log().Write("NavAgent on '" + agent.GetNode().Path() + "': it stands off the walkable area at " +
                          PointText(position) + ", so it stands still");
     agent.reportedOffArea_ = true;
     return;
   }
+  const dtCrowdAgentParams params = Parameters(agent);
+  const int index = crowd_->addAgent(glm::value_ptr(placed), &params);
+  if (index < 0) {
+    world_.Log().Write("NavAgent on '" + agent.GetNode().Path() + "': the crowd is full (" +
+                       std::to_string(settings_.maxAgents) + " agents), so it stands still");
+    return;
+  }
+  const dtCrowdAgent* ag = crowd_->getAgent(index);
   agent.crowdIndex_ = index;
   agent.stepTo_ = agent.stepFrom_ = agent.shown_ = ToVec(ag->npos);
   agent.turning_ = false;
@@ -283,7 +300,10 @@ glm::vec3 Navigation::Velocity(const NavAgent& agent) const {
 }
 
 bool Navigation::HasArrivedAwayFrom(const NavAgent& agent) const {
-  return agent.resting_ && FlatDistance(agent.GetNode().Position(), agent.target_) > kReturnDistance;
+  if (!agent.resting_) return false;
+  // Asked at every frame for everybody that stands: no root taken.
+  const glm::vec3 offset = agent.GetNode().Position() - agent.target_;
+  return offset.x * offset.x + offset.z * offset.z > kReturnDistance * kReturnDistance;
 }
 
 float Navigation::RemainingDistance(const NavAgent& agent) const {

@@ -1,5 +1,6 @@
 #include "platform/nav/WalkableArea.h"
 
+#include <DetourCommon.h>
 #include <DetourNavMesh.h>
 #include <DetourNavMeshBuilder.h>
 #include <DetourNavMeshQuery.h>
@@ -12,6 +13,7 @@
 #include <array>
 #include <cmath>
 #include <cstring>
+#include <limits>
 #include <vector>
 
 namespace airport {
@@ -249,6 +251,8 @@ std::unique_ptr<WalkableArea> WalkableArea::Build(std::span<const NavBox> floors
   return area;
 }
 
+WalkableArea::WalkableArea() : filter_(std::make_unique<const dtQueryFilter>()) {}
+
 WalkableArea::~WalkableArea() {
   dtFreeNavMeshQuery(query_);
   dtFreeNavMesh(mesh_);
@@ -256,7 +260,7 @@ WalkableArea::~WalkableArea() {
 
 bool WalkableArea::NearestPoint(const glm::vec3& point, glm::vec3& nearest) const {
   const float extents[3] = {2.0f, settings_.agentHeight, 2.0f};
-  const dtQueryFilter filter;
+  const dtQueryFilter& filter = *filter_;
   dtPolyRef ref = 0;
   if (dtStatusFailed(query_->findNearestPoly(glm::value_ptr(point), extents, &filter, &ref, glm::value_ptr(nearest))))
     return false;
@@ -265,15 +269,13 @@ bool WalkableArea::NearestPoint(const glm::vec3& point, glm::vec3& nearest) cons
 
 glm::vec3 WalkableArea::ClampMove(const glm::vec3& from, const glm::vec3& to, Footing& footing) const {
   const float extents[3] = {2.0f, settings_.agentHeight, 2.0f};
-  const dtQueryFilter filter;
+  const dtQueryFilter& filter = *filter_;
   // Over the polygon of the last move, within the search's reach in height, it starts there: the
-  // search would find that polygon.
+  // search would find that polygon. The move's height plays no part in it, so the start needs no
+  // height of its own.
   dtPolyRef start = static_cast<dtPolyRef>(footing.polygon);
   glm::vec3 startPos = from;
-  const bool onFooting = start == footing.polygon &&
-                         dtStatusSucceed(query_->getPolyHeight(start, glm::value_ptr(from), &startPos.y)) &&
-                         std::abs(startPos.y - from.y) <= extents[1];
-  if (!onFooting) {
+  if (start != footing.polygon || !IsOver(start, from, extents[1])) {
     start = 0;
     if (dtStatusFailed(query_->findNearestPoly(glm::value_ptr(from), extents, &filter, &start, glm::value_ptr(startPos))) ||
         start == 0)
@@ -290,10 +292,30 @@ glm::vec3 WalkableArea::ClampMove(const glm::vec3& from, const glm::vec3& to, Fo
   return {result.x, to.y, result.z};
 }
 
+bool WalkableArea::IsOver(std::uint64_t polygon, const glm::vec3& point, float reach) const {
+  const dtMeshTile* tile = nullptr;
+  const dtPoly* poly = nullptr;
+  if (dtStatusFailed(mesh_->getTileAndPolyByRef(static_cast<dtPolyRef>(polygon), &tile, &poly)) ||
+      poly->getType() != DT_POLYTYPE_GROUND)
+    return false;
+  // Its corners' heights stand for the floor's, which lies between them on the level floors of a
+  // building; the search by the height under the point walks the polygon's detail for the same answer.
+  float corners[DT_VERTS_PER_POLYGON * 3];
+  float low = std::numeric_limits<float>::infinity(), high = -low;
+  for (int i = 0; i < poly->vertCount; ++i) {
+    const float* corner = &tile->verts[poly->verts[i] * 3];
+    std::copy(corner, corner + 3, &corners[i * 3]);
+    low = std::min(low, corner[1]);
+    high = std::max(high, corner[1]);
+  }
+  return point.y >= low - reach && point.y <= high + reach &&
+         dtPointInPolygon(glm::value_ptr(point), corners, poly->vertCount);
+}
+
 bool WalkableArea::FindPath(const glm::vec3& from, const glm::vec3& to, std::vector<glm::vec3>& corners) const {
   corners.clear();
   const float extents[3] = {2.0f, settings_.agentHeight, 2.0f};
-  const dtQueryFilter filter;
+  const dtQueryFilter& filter = *filter_;
   dtPolyRef start = 0, end = 0;
   glm::vec3 startPos, endPos;
   if (dtStatusFailed(query_->findNearestPoly(glm::value_ptr(from), extents, &filter, &start, glm::value_ptr(startPos))) ||

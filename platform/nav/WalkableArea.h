@@ -13,6 +13,7 @@
 
 class dtNavMesh;
 class dtNavMeshQuery;
+class dtQueryFilter;
 
 namespace airport {
 
@@ -52,10 +53,15 @@ public:
   const NavSettings& Settings() const { return settings_; }
 
 private:
-  WalkableArea() = default;
+  WalkableArea();
+  // Whether `point` lies over the polygon, seen from above, and within `reach` of its height.
+  bool IsOver(std::uint64_t polygon, const glm::vec3& point, float reach) const;
+
   NavSettings settings_;
   dtNavMesh* mesh_ = nullptr;
   dtNavMeshQuery* query_ = nullptr;
+  // Every polygon passes. Made once: making one sets the cost of each of 64 kinds of area.
+  std::unique_ptr<const dtQueryFilter> filter_;
   int polygonCount_ = 0;
 };
 

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 #include <vector>
 
 #include "tests/nav/NavScene.h"
@@ -13,6 +14,10 @@ namespace airport {
 namespace {
 
 float Flat(glm::vec3 a, glm::vec3 b) { return std::hypot(a.x - b.x, a.z - b.z); }
+
+std::string PointText(glm::vec3 p) {
+  return "at (" + std::to_string(p.x) + ", " + std::to_string(p.y) + ", " + std::to_string(p.z) + ")";
+}
 
 // A floor 20 x 12 with a wall across the middle (x = 0, from z = -4 to 4) between the start and
 // the goal.
@@ -298,6 +303,32 @@ TEST_F(WallScene, WalkersAndDestinationsOffTheAreaAreToldOnce) {
                                  "stands still",
                                  "NavAgent on 'Hopeful': its destination (50.00, 0.00, 50.00) is off the walkable area",
                              }));
+}
+
+// An agent joins the area from where its node stands if that is within about two radii across
+// (0.7) and a little more up or down; farther off it stands still and says so.
+TEST(NavCrowd, AnAgentJoinsTheAreaOnlyFromNearIt) {
+  struct Case {
+    glm::vec3 at;
+    bool placed;
+  };
+  // The floor ends at x = 10, the area at 9.6.
+  const Case cases[] = {
+      {{9.0f, 0.0f, 0.0f}, true},  {{10.3f, 0.0f, 0.0f}, true},  {{10.6f, 0.0f, 0.0f}, false},
+      {{11.0f, 0.0f, 0.0f}, false}, {{0.0f, 0.5f, 0.0f}, true},   {{0.0f, -0.5f, 0.0f}, true},
+      {{0.0f, 1.0f, 0.0f}, false},
+  };
+  for (const Case& c : cases) {
+    NavScene scene;
+    scene.AddFloor({0, 0, 0}, 20, 12);
+    NavAgent& agent = scene.AddAgent("Walker", c.at);
+    scene.world.RunFrame(kFrame);
+    EXPECT_EQ(agent.IsOnWalkableArea(), c.placed) << PointText(c.at);
+    EXPECT_EQ(scene.log.lines.size(), c.placed ? 0u : 1u) << PointText(c.at);
+    if (c.placed) {
+      EXPECT_EQ(agent.GetNode().Position().y, 0.0f) << PointText(c.at);
+    }
+  }
 }
 
 TEST(Navigation, ASceneWithoutFloorSaysWhyItsAgentsStand) {

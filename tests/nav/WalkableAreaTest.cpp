@@ -198,6 +198,9 @@ TEST_F(ClampMoveTest, AKeptFootingMovesTheBodyAsASearchWould) {
                         "step " + std::to_string(step));
   }
   ExpectSameMove({-3, 0, 3}, {-3.1f, 0, 3}, footing, "carried off");
+  // Lifted out of the floor's reach, a body moves freely, even into the wall.
+  ExpectSameMove({1.2f, 0, 0}, {1.3f, 0, 0}, footing, "up to the wall");
+  EXPECT_NEAR(ExpectSameMove({1.3f, 3, 0}, {1.6f, 3, 0}, footing, "lifted").x, 1.6f, 1e-5f);
   WalkableArea::Footing elsewhere{0xdeadbeefu};
   ExpectSameMove({0, 0, 0}, {0.1f, 0, 0}, elsewhere, "a footing of no polygon");
   auto other = Build({FloorBox({30, 0, 0}, 4, 4)});
