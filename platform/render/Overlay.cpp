@@ -24,11 +24,39 @@ void Overlay::Quad(glm::vec2 min, glm::vec2 max, const glm::vec4& colour, Fill f
 }
 
 void Overlay::RoundedBox(glm::vec2 min, glm::vec2 max, float radius, const glm::vec4& colour) {
-  const glm::vec2 half = (max - min) * 0.5f;
+  const glm::vec2 half = (max - min) * 0.5f, centre = min + half;
   const glm::vec4 box{half, std::clamp(radius, 0.0f, std::min(half.x, half.y)), 0.0f};
+  // Only the rim needs the rounded fill; a software renderer pays several times more for it than
+  // for the plain fill, which draws the same wherever the rounded one covers a pixel fully: at
+  // least kRoundedRim inside a straight edge and clear of the corners.
+  const float corner = std::max(box.z, kRoundedRim);
+  if (half.x <= corner || half.y <= corner) {
+    BoxPiece(min, max, centre, colour, box, Fill::Rounded);
+    return;
+  }
+  const float x[6] = {min.x, min.x + kRoundedRim, min.x + corner, max.x - corner, max.x - kRoundedRim, max.x};
+  const float y[6] = {min.y, min.y + kRoundedRim, min.y + corner, max.y - corner, max.y - kRoundedRim, max.y};
+  // Rows from the bottom: the pieces share their edges exactly, so that every pixel is drawn once.
+  // The plain ones first and the rounded ones after, so that a box costs two runs, not eleven.
+  BoxPiece({x[2], y[1]}, {x[3], y[2]}, centre, colour, box, Fill::Solid);
+  BoxPiece({x[1], y[2]}, {x[4], y[3]}, centre, colour, box, Fill::Solid);
+  BoxPiece({x[2], y[3]}, {x[3], y[4]}, centre, colour, box, Fill::Solid);
+  BoxPiece({x[0], y[0]}, {x[5], y[1]}, centre, colour, box, Fill::Rounded);
+  BoxPiece({x[0], y[1]}, {x[2], y[2]}, centre, colour, box, Fill::Rounded);
+  BoxPiece({x[3], y[1]}, {x[5], y[2]}, centre, colour, box, Fill::Rounded);
+  BoxPiece({x[0], y[2]}, {x[1], y[3]}, centre, colour, box, Fill::Rounded);
+  BoxPiece({x[4], y[2]}, {x[5], y[3]}, centre, colour, box, Fill::Rounded);
+  BoxPiece({x[0], y[3]}, {x[2], y[4]}, centre, colour, box, Fill::Rounded);
+  BoxPiece({x[3], y[3]}, {x[5], y[4]}, centre, colour, box, Fill::Rounded);
+  BoxPiece({x[0], y[4]}, {x[5], y[5]}, centre, colour, box, Fill::Rounded);
+}
+
+void Overlay::BoxPiece(glm::vec2 min, glm::vec2 max, glm::vec2 centre, const glm::vec4& colour, const glm::vec4& box,
+                       Fill fill) {
+  if (max.x <= min.x || max.y <= min.y) return;  // a rim as wide as the corner leaves empty rows
   const glm::vec2 corners[6] = {min, {max.x, min.y}, max, min, max, {min.x, max.y}};
-  Begin(Fill::Rounded);
-  for (const glm::vec2& c : corners) Corner(c, c - (min + half), colour, box);
+  Begin(fill);
+  for (const glm::vec2& c : corners) Corner(c, c - centre, colour, box);
 }
 
 void Overlay::Text(const Font& font, std::string_view text, glm::vec2 pen, float size, float align,

@@ -21,6 +21,10 @@ struct OverlayVertex {
   glm::vec4 box;       // rounded box: half width, half height, corner radius (pixels)
 };
 
+// How far inside a rounded box's straight edges, in pixels, its fill surely covers whole pixels:
+// the rounded fill blurs its edge over about one pixel, two near a corner.
+inline constexpr float kRoundedRim = 2.0f;
+
 // Vertices in a row that share one fill, drawn in one call.
 struct OverlayRun {
   Fill fill;
@@ -37,7 +41,8 @@ public:
   }
   // A filled rectangle, or the disc or ring inscribed in it.
   void Quad(glm::vec2 min, glm::vec2 max, const glm::vec4& colour, Fill fill = Fill::Solid);
-  // A rectangle with round corners of `radius` pixels (at most half the shorter side).
+  // A rectangle with round corners of `radius` pixels (at most half the shorter side): a plain
+  // filled middle inside a rim drawn with the rounded fill.
   void RoundedBox(glm::vec2 min, glm::vec2 max, float radius, const glm::vec4& colour);
   // One or more lines of text whose first baseline starts at `pen`; `size` is the font size in
   // pixels. `align` 0 starts each line at pen.x, 0.5 centres it on pen.x, 1 ends it there.
@@ -50,6 +55,8 @@ public:
 private:
   void Begin(Fill fill);  // before the corners of a quad
   void Corner(glm::vec2 p, glm::vec2 uv, const glm::vec4& colour, const glm::vec4& box = glm::vec4(0.0f));
+  // A part of the rounded box `box` about `centre`: its corners carry their place from the centre.
+  void BoxPiece(glm::vec2 min, glm::vec2 max, glm::vec2 centre, const glm::vec4& colour, const glm::vec4& box, Fill fill);
   std::vector<OverlayVertex> vertices_;  // six per quad
   std::vector<OverlayRun> runs_;
 };

@@ -339,23 +339,16 @@ void Renderer::DrawSolids(const RenderView& view, const FrameViews& views, unsig
   glActiveTexture(GL_TEXTURE0);
   glBindTexture(GL_TEXTURE_2D, g.shadowMap);
   glUniform1i(g.litShadow, 0);
-  std::size_t total = 0;
-  for (const auto& list : drawList_.solids) total += list.size();
-  std::size_t sent = 0;
-  bool handedOver = false;
   for (int m = 0; m < kMeshCount; ++m) {
     if (drawList_.solids[m].empty()) continue;
     // Flat quads are seen from either side.
     if (static_cast<Mesh>(m) == Mesh::Quad) glDisable(GL_CULL_FACE);
     g.DrawInstances(m, g.solidFirst[m], drawList_.solids[m].size());
     glEnable(GL_CULL_FACE);
-    sent += drawList_.solids[m].size();
-    if (!handedOver && 2 * sent >= total) {
-      HandOver();
-      handedOver = true;
-    }
+    // Each mesh's share goes to the drawing threads at once, so that they start on it while the
+    // next one is set up.
+    HandOver();
   }
-  HandOver();
 }
 
 void Renderer::DrawSeeThrough() {
