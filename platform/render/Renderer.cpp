@@ -317,8 +317,13 @@ void Renderer::DrawShadowMap(const glm::mat4& sun) {
   glPolygonOffset(2.0f, 4.0f);
   glUseProgram(g.depth);
   glUniformMatrix4fv(g.depthLightViewProjection, 1, GL_FALSE, glm::value_ptr(sun));
-  for (int m = 0; m < kMeshCount; ++m)
-    if (!drawList_.casters[m].empty()) g.DrawInstances(m, g.casterFirst[m], drawList_.casters[m].size());
+  for (int m = 0; m < kMeshCount; ++m) {
+    if (drawList_.casters[m].empty()) continue;
+    g.DrawInstances(m, g.casterFirst[m], drawList_.casters[m].size());
+    // The drawing threads start on each mesh's shadows while the next is set up: the solids must
+    // wait for the whole map, and nothing else keeps the threads busy until then.
+    HandOver();
+  }
   glDisable(GL_POLYGON_OFFSET_FILL);
 }
 

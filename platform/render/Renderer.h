@@ -25,7 +25,7 @@ namespace airport::render {
 // shapes go in one instanced call per mesh, only what the camera (or, for shadows, the sun)
 // sees is sent, solids are drawn nearest first and floors top layer first so that hidden pixels
 // are never shaded, the shadow map covers just the ground in view, and the drawing threads are
-// handed each mesh's share of the solids as soon as it is sent.
+// handed each mesh's share of the shadow map and of the solids as soon as it is sent.
 class Renderer {
 public:
   Renderer();
