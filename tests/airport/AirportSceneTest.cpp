@@ -3,7 +3,10 @@
 // would stand and passengers of the test's own queued through the desk's real queue.
 #include <gtest/gtest.h>
 
+#include <glm/geometric.hpp>
+
 #include <algorithm>
+#include <cmath>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -18,6 +21,7 @@
 #include "game/upgrades/SkinManager.h"
 #include "platform/anim/ClipPlayer.h"
 #include "platform/core/World.h"
+#include "platform/render/Shape.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/TextLabel.h"
 #include "tests/airport/AirportScene.h"
@@ -170,6 +174,58 @@ TEST_F(HudOfTheAirport, TheCashDisplayStartsStillAtTheLoadedCashAndPulsesAtAChan
   Restart();
   EXPECT_EQ(Get<TextLabel>("Airport/Game/Hud/CashPanel/Amount").Text(), "55");
   EXPECT_FALSE(Get<ClipPlayer>("Airport/Game/Hud/CashPanel").IsPlaying("CashIncrease_anim"));
+}
+
+// The floor is laid in one layer: a software renderer pays for every hidden floor pixel it tests,
+// so no covering lies under another, and the apron reaches under the floor's edge only.
+class FloorOfTheAirport : public AirportScene {
+protected:
+  struct Area {
+    float left, right, front, back;
+    float Overlap(const Area& o) const {
+      return std::max(0.0f, std::min(right, o.right) - std::max(left, o.left)) *
+             std::max(0.0f, std::min(back, o.back) - std::max(front, o.front));
+    }
+    float Size() const { return (right - left) * (back - front); }
+  };
+  // The ground each flat shape under `path` covers, in world metres.
+  std::vector<Area> Coverings(std::string_view path) {
+    std::vector<Area> areas;
+    Collect(At(path), areas);
+    return areas;
+  }
+
+private:
+  void Collect(const Node& node, std::vector<Area>& areas) {
+    if (const Shape* shape = node.GetComponent<Shape>(); shape && shape->kind == ShapeKind::Quad) {
+      const glm::mat4 toWorld = node.LocalToWorld();
+      const glm::vec3 centre{toWorld * glm::vec4(shape->offset, 1.0f)};
+      const float width = shape->size.x * glm::length(glm::vec3(toWorld[0]));
+      const float depth = shape->size.z * glm::length(glm::vec3(toWorld[2]));
+      EXPECT_NEAR(std::abs(toWorld[0].x), glm::length(glm::vec3(toWorld[0])), 1e-4f) << node.Name() << " lies square";
+      areas.push_back({centre.x - width * 0.5f, centre.x + width * 0.5f, centre.z - depth * 0.5f, centre.z + depth * 0.5f});
+    }
+    for (const Node* child : node.Children()) Collect(*child, areas);
+  }
+};
+
+TEST_F(FloorOfTheAirport, TilesCoverTheFloorOnceAndTheApronOnlyReachesUnderItsEdge) {
+  const std::vector<Area> tiles = Coverings("Airport/Floor"), apron = Coverings("Airport/Apron");
+  const Area floor{-20.0f, 20.0f, -10.0f, 50.0f};  // the walkable floor, as its nav box has it
+  float covered = 0.0f;
+  for (std::size_t i = 0; i < tiles.size(); ++i) {
+    covered += tiles[i].Overlap(floor);
+    for (std::size_t j = i + 1; j < tiles.size(); ++j) EXPECT_EQ(tiles[i].Overlap(tiles[j]), 0.0f) << "tiles " << i << ", " << j;
+  }
+  EXPECT_FLOAT_EQ(covered, floor.Size()) << "the tiles leave no gap";
+  float underFloor = 0.0f;
+  for (const Area& strip : apron) {
+    underFloor += strip.Overlap(floor);
+    for (const Area& other : apron) EXPECT_TRUE(&strip == &other || strip.Overlap(other) == 0.0f);
+  }
+  const float perimeter = 2.0f * (40.0f + 60.0f);
+  EXPECT_LE(underFloor, perimeter * 0.5f) << "the apron reaches at most half a metre under the floor";
+  EXPECT_GT(underFloor, 0.0f) << "and does reach under it, so that no gap shows at the floor's edge";
 }
 
 }  // namespace
