@@ -187,12 +187,17 @@ protected:
              std::max(0.0f, std::min(back, o.back) - std::max(front, o.front));
     }
     float Size() const { return (right - left) * (back - front); }
+    float Perimeter() const { return 2.0f * ((right - left) + (back - front)); }
   };
   // The ground each flat shape under `path` covers, in world metres.
   std::vector<Area> Coverings(std::string_view path) {
     std::vector<Area> areas;
     Collect(At(path), areas);
     return areas;
+  }
+  static void ExpectNoneOnAnother(const std::vector<Area>& areas, std::string_view what) {
+    for (std::size_t i = 0; i < areas.size(); ++i)
+      for (std::size_t j = i + 1; j < areas.size(); ++j) EXPECT_EQ(areas[i].Overlap(areas[j]), 0.0f) << what << " " << i << ", " << j;
   }
 
 private:
@@ -212,19 +217,13 @@ private:
 TEST_F(FloorOfTheAirport, TilesCoverTheFloorOnceAndTheApronOnlyReachesUnderItsEdge) {
   const std::vector<Area> tiles = Coverings("Airport/Floor"), apron = Coverings("Airport/Apron");
   const Area floor{-20.0f, 20.0f, -10.0f, 50.0f};  // the walkable floor, as its nav box has it
-  float covered = 0.0f;
-  for (std::size_t i = 0; i < tiles.size(); ++i) {
-    covered += tiles[i].Overlap(floor);
-    for (std::size_t j = i + 1; j < tiles.size(); ++j) EXPECT_EQ(tiles[i].Overlap(tiles[j]), 0.0f) << "tiles " << i << ", " << j;
-  }
+  ExpectNoneOnAnother(tiles, "tiles");
+  ExpectNoneOnAnother(apron, "apron strips");
+  float covered = 0.0f, underFloor = 0.0f;
+  for (const Area& tile : tiles) covered += tile.Overlap(floor);
+  for (const Area& strip : apron) underFloor += strip.Overlap(floor);
   EXPECT_FLOAT_EQ(covered, floor.Size()) << "the tiles leave no gap";
-  float underFloor = 0.0f;
-  for (const Area& strip : apron) {
-    underFloor += strip.Overlap(floor);
-    for (const Area& other : apron) EXPECT_TRUE(&strip == &other || strip.Overlap(other) == 0.0f);
-  }
-  const float perimeter = 2.0f * (40.0f + 60.0f);
-  EXPECT_LE(underFloor, perimeter * 0.5f) << "the apron reaches at most half a metre under the floor";
+  EXPECT_LE(underFloor, floor.Perimeter() * 0.5f) << "the apron reaches at most half a metre under the floor";
   EXPECT_GT(underFloor, 0.0f) << "and does reach under it, so that no gap shows at the floor's edge";
 }
 
